@@ -1,0 +1,66 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "TestKit.h"
+#include "support/AnsiText.h"
+#include "support/ErrorHandler.h"
+#include "support/Log.h"
+#include "support/ProgramFolder.h"
+#include "startup/ProgramState.h"
+
+namespace {
+class LogTest : public ProgramFixture {
+ protected:
+  FakeClock clock;
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    SetClock(&clock);
+  }
+};
+
+TEST_F(LogTest, LineIsStampedAndWrittenInCp949WithCrLf) {
+  clock.time = QDateTime(QDate(2026, 3, 7), QTime(8, 5, 9, 7));
+  WriteLog(QStringLiteral("로그인 성공"));
+  WriteLog(QStringLiteral("x"), QStringLiteral("_WinHttp"));
+  EXPECT_EQ(readFile("260307.log"), QByteArray("[260307-080509.007]") + ToAnsi(QStringLiteral("로그인 성공")) + "\r\n");
+  EXPECT_EQ(readFile("260307_WinHttp.log"), QByteArray("[260307-080509.007]x\r\n"));
+}
+
+TEST_F(LogTest, MultiLineMessageContinuesWithoutStamp) {
+  clock.time = QDateTime(QDate(2026, 12, 31), QTime(23, 0, 0, 999));
+  WriteLog(QStringLiteral("first\r\nsecond"));
+  WriteLog(QStringLiteral("third"));
+  EXPECT_EQ(readFile("261231.log"), QByteArray("[261231-230000.999]first\r\nsecond\r\n[261231-230000.999]third\r\n"));
+}
+
+TEST_F(LogTest, UnwritableFolderLosesTheLineQuietly) {
+  SetProgramFolder(folder() + "/missing");
+  WriteLog(QStringLiteral("lost"));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST(ErrorLogLines, Layouts) {
+  EXPECT_EQ(ErrorLogLine("StartUp", "Main", 30, 53, "File not found"),
+            QStringLiteral("e)StartUp->Main[Erl:=30, Eno:=53]\r\n   File not found"));
+  EXPECT_EQ(ErrorLogLine("StartUp", QStringLiteral("Main_Command_Argument_취득"), 0, -2147012889, "x", "E)"),
+            QStringLiteral("E)StartUp->Main_Command_Argument_취득[Erl:=0, Eno:=-2147012889]\r\n   x"));
+  EXPECT_EQ(ProcessLookupErrorLine("Tessaro.exe", 40, 5, "Invalid call"),
+            QStringLiteral("E)lib_misc->IsProcessExist(sExeName:=Tessaro.exe)[Erl:=40](Eno:=5)Invalid call"));
+}
+
+TEST_F(LogTest, ErrorHandlerLeavesOrContinuesByTestMode) {
+  for (int32_t testMode : {0, -1}) {
+    gProgTest = testMode;
+    ErrorHandler handler("frmAlarm", "Form_Load");
+    int ran = 0;
+    const bool goOn = handler.run(7, [] { throw RuntimeError(13, "Type mismatch"); }) && handler.run(8, [&] { ++ran; });
+    EXPECT_EQ(goOn, testMode != 0);
+    EXPECT_EQ(ran, testMode != 0 ? 1 : 0);
+    EXPECT_TRUE(handler.failed());
+  }
+  const QStringList lines = logLines();
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], "[261214-093015.042]e)frmAlarm->Form_Load[Erl:=7, Eno:=13]");
+  EXPECT_EQ(lines[1], "   Type mismatch");
+}
+}  // namespace

@@ -1,0 +1,45 @@
+#include "TestKit.h"
+
+#include <QFile>
+
+#include "startup/ProgramState.h"
+#include "support/AnsiText.h"
+#include "support/ProgramFolder.h"
+
+void ProgramFixture::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  ResetProgramState();
+  SetProgramFolder(dir_.path());
+  SetExecutableBaseName(QStringLiteral("Tessaro"));
+  SetClock(nullptr);
+  SetMessageHandler([this](const QString& text, MsgIcon icon) { boxes.push_back({text, icon}); });
+  SetEndProgramHandler([this] { ++endCount; });
+}
+
+void ProgramFixture::TearDown() {
+  SetMessageHandler({});
+  SetEndProgramHandler({});
+  SetClock(nullptr);
+  SetProgramFolder(QString());
+  SetExecutableBaseName(QString());
+  ResetProgramState();
+}
+
+QByteArray ProgramFixture::readFile(const QString& name) const {
+  QFile f(pathOf(name));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+void ProgramFixture::writeFile(const QString& name, const QByteArray& bytes) const {
+  QFile f(pathOf(name));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+QStringList ProgramFixture::logLines(const QString& suffix) const {
+  const QString name = CurrentClock().now().toString(QStringLiteral("yyMMdd")) + suffix + QStringLiteral(".log");
+  QStringList lines = FromAnsi(readFile(name)).split(QStringLiteral("\r\n"));
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  return lines;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Small fixtures shared by the tests: a temporary program folder, a settable clock, and a
+// recorder for message boxes and the program's end.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/Clock.h"
+#include "support/MessageBox.h"
+
+class FakeClock final : public Clock {
+ public:
+  uint32_t tickValue = 1000;
+  QDateTime time = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15, 42));
+  uint32_t tick() override { return tickValue; }
+  QDateTime now() override { return time; }
+};
+
+// Every test case starts from a clean program: its own empty program folder, the shared state
+// reset, message boxes and the program's end recorded instead of shown or done.
+class ProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString folder() const { return dir_.path(); }
+  QString pathOf(const QString& name) const { return dir_.path() + "/" + name; }
+  QByteArray readFile(const QString& name) const;
+  void writeFile(const QString& name, const QByteArray& bytes) const;
+  // The lines of today's log of this suffix, split at CR LF, without the final empty piece.
+  QStringList logLines(const QString& suffix = QString()) const;
+
+  struct Box {
+    QString text;
+    MsgIcon icon;
+  };
+  std::vector<Box> boxes;
+  int endCount = 0;
+
+ private:
+  QTemporaryDir dir_;
+};
