@@ -2,6 +2,11 @@
 
 #include <QRegularExpression>
 
+#include "support/ConfigKeys.h"
+#include "support/Ini.h"
+#include "support/Log.h"
+#include "support/ProgramFolder.h"
+
 bool IsServiceHost(const QString& value) {
   static const QRegularExpression form(QStringLiteral(
       "^(?:(?<name>[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)"
@@ -15,4 +20,13 @@ bool IsServiceHost(const QString& value) {
     if (port < 1 || port > 65535) return false;
   }
   return true;
+}
+
+QString ServiceHost() {
+  const QString value = ReadINI(cfg::kSection, cfg::ServiceHost, ConfigFilePath());
+  if (value.isEmpty()) return QString::fromLatin1(cfg::kDefaultServiceHost);
+  if (IsServiceHost(value)) return value;
+  WriteLog(QStringLiteral("w)ServiceHost: 설정 ") + cfg::ServiceHost + QStringLiteral("=\"") + value +
+           QStringLiteral("\" 는 호스트[:포트] 형식이 아니어서 ") + cfg::kDefaultServiceHost + QStringLiteral(" 을(를) 씁니다."));
+  return QString::fromLatin1(cfg::kDefaultServiceHost);
 }

@@ -4,6 +4,8 @@
 // else (no scheme, path, user, query or blanks) ever reaches the service address.
 #include <QString>
 
-inline constexpr const char* kDefaultServiceHost = "127.0.0.1:18080";
-
 bool IsServiceHost(const QString& value);
+
+// The configured host; the default (the bundled demo service) when the key is empty, and the
+// default with a line in the main log when the key holds anything but a host.
+QString ServiceHost();

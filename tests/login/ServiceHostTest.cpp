@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "TestKit.h"
 #include "login/ServiceHost.h"
+#include "support/ConfigKeys.h"
+#include "support/Ini.h"
+#include "support/ProgramFolder.h"
 
 namespace {
 
@@ -13,6 +17,20 @@ TEST(ServiceHost, OnlyHostOrHostAndPortIsAccepted) {
                           "-shop.example", "shop..example", "[::1", "[1.2.3.4]", "shop.example:80:80", "매장.kr",
                           "shop.example#x", "shop.example\r\n"})
     EXPECT_FALSE(IsServiceHost(QString::fromUtf8(bad))) << bad;
+}
+
+class ServiceHostSetting : public ProgramFixture {};
+
+TEST_F(ServiceHostSetting, ComesFromTheConfigurationOrFallsBackToTheDemoService) {
+  EXPECT_EQ(ServiceHost(), QStringLiteral("127.0.0.1:18080"));
+  WriteINI("Set", "ServiceHost", "calls.example.kr:8443", ConfigFilePath());
+  EXPECT_EQ(ServiceHost(), QStringLiteral("calls.example.kr:8443"));
+  EXPECT_TRUE(logLines().isEmpty());
+
+  WriteINI("Set", "ServiceHost", "evil.example/steal?x=", ConfigFilePath());
+  EXPECT_EQ(ServiceHost(), QStringLiteral("127.0.0.1:18080"));
+  ASSERT_EQ(logLines().size(), 1);
+  EXPECT_TRUE(logLines()[0].contains("evil.example/steal?x=")) << logLines()[0].toStdString();
 }
 
 }  // namespace
