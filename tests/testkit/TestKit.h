@@ -7,9 +7,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "support/Clock.h"
 #include "support/MessageBox.h"
+
+// Failure messages show texts as text, not as arrays of code units.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 class FakeClock final : public Clock {
  public:
