@@ -2,9 +2,34 @@
 
 #include <gif_lib.h>
 
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+// The palette is the picture's own 256 most used colours, so the large flat areas keep their
+// exact colour (a window may have to match them) and only rare edge shades move to a neighbour.
+QList<QRgb> MostUsedColours(const QImage& rgb) {
+  QHash<QRgb, qsizetype> counts;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) ++counts[line[x] | 0xff000000u];
+  }
+  std::vector<std::pair<qsizetype, QRgb>> byUse;
+  byUse.reserve(size_t(counts.size()));
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) byUse.emplace_back(it.value(), it.key());
+  std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  QList<QRgb> table;
+  for (size_t i = 0; i < byUse.size() && i < 256; ++i) table.push_back(byUse[i].second);
+  return table;
+}
+
+}  // namespace
+
 bool WriteGif(const QImage& image, const QString& path) {
-  // Qt picks the palette and dithers; giflib only stores the indexed pixels.
-  const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  // We pick the palette and Qt maps every pixel to its nearest entry; giflib only stores them.
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  const QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8, MostUsedColours(rgb), Qt::ThresholdDither | Qt::AvoidDither);
   const QList<QRgb> table = indexed.colorTable();
   ColorMapObject* map = GifMakeMapObject(256, nullptr);
   if (!map) return false;
