@@ -1,0 +1,345 @@
+#include "login/frmLogin.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+
+#include "login/LoginAttempt.h"
+#include "login/LoginRecord.h"
+#include "login/ServiceHost.h"
+#include "login/TogglePictures.h"
+#include "startup/ProgramState.h"
+#include "support/Conversions.h"
+#include "support/Delay.h"
+#include "support/ErrorHandler.h"
+#include "support/Log.h"
+#include "support/MessageBox.h"
+#include "support/WindowUtils.h"
+
+namespace {
+
+const QColor kLoginCover(45, 36, 29);
+
+std::function<void()>& CallDisplayOpener() {
+  static std::function<void()> opener;
+  return opener;
+}
+
+// A skin picture that is there and readable; a missing or unreadable one leaves nothing.
+QPixmap SkinPicture(const QString& name) {
+  const QString path = gSkinPath + QLatin1Char('/') + name;
+  const QFileInfo info(path);
+  QPixmap picture;
+  if (info.isFile() && !info.isHidden() && !picture.load(path)) picture = QPixmap();
+  return picture;
+}
+
+// A statement whose failure is passed over: the steps after the answer has been read.
+template <class F>
+void Skipping(F&& statement) {
+  try {
+    statement();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+PictureToggle::PictureToggle(QWidget* parent) : QAbstractButton(parent) {
+  setCheckable(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureToggle::setPictures(const QPixmap& off, const QPixmap& on) {
+  off_ = off;
+  on_ = on;
+  update();
+}
+
+void PictureToggle::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QPixmap& picture = isChecked() ? on_ : off_;
+  if (!picture.isNull()) p.drawPixmap(0, 0, picture);
+}
+
+void ClickArea::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+void ClickArea::mouseReleaseEvent(QMouseEvent* event) {
+  const bool wasPressed = pressed_;
+  pressed_ = false;
+  event->accept();
+  if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+frmLogin::frmLogin() {
+  setObjectName(QStringLiteral("frmLogin"));
+  setWindowTitle(QStringLiteral("LOGIN"));
+  // Borderless, without a taskbar button.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  setFixedSize(450, 515);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+  setPalette(pal);
+
+  QFont boxFont(QStringLiteral("여기어때 잘난체"));
+  boxFont.setPointSize(24);
+  boxFont.setBold(true);
+  auto makeBox = [&](const char* name, int top) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(51, top, 342, 38);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFont(boxFont);
+    box->setTextMargins(0, 0, 0, 0);
+    return box;
+  };
+  ID = makeBox("ID", 243);
+  PW = makeBox("PW", 309);
+  PW->setEchoMode(QLineEdit::Password);
+  PW->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+
+  for (int i = 0; i < 2; ++i) {
+    chkLoadValue[i] = new PictureToggle(this);
+    chkLoadValue[i]->setObjectName(QStringLiteral("chkLoadValue(%1)").arg(i));
+    chkLoadValue[i]->setGeometry(i == 0 ? 42 : 230, 367, 29, 29);
+    connect(chkLoadValue[i], &PictureToggle::clicked, this, [this, i](bool value) { chkLoadValue_Click(i, value); });
+  }
+  // Toggle 0 carries the pictures; toggle 1 receives them when the window loads.
+  chkLoadValue[0]->setPictures(TogglePicture(false), TogglePicture(true));
+
+  lblLogin = new ClickArea(this);
+  lblLogin->setObjectName(QStringLiteral("lblLogin"));
+  lblLogin->setGeometry(50, 439, 350, 76);
+  QPalette cover = lblLogin->palette();
+  cover.setColor(QPalette::Window, kLoginCover);
+  lblLogin->setPalette(cover);
+  lblLogin->setAutoFillBackground(true);
+  connect(lblLogin, &ClickArea::clicked, this, &frmLogin::lblLogin_Click);
+
+  picWait = new QFrame(this);
+  picWait->setObjectName(QStringLiteral("picWait"));
+  picWait->resize(100, 100);
+  picWait->setAutoFillBackground(true);
+  QPalette waitPal = picWait->palette();
+  waitPal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  picWait->setPalette(waitPal);
+  imgWait = new QLabel(picWait);
+  imgWait->setObjectName(QStringLiteral("imgWait"));
+  imgWait->setGeometry(16, 16, 64, 64);
+  imgWait->setAlignment(Qt::AlignCenter);
+
+  setTabOrder(ID, PW);
+  setTabOrder(PW, chkLoadValue[0]);
+  setTabOrder(chkLoadValue[0], chkLoadValue[1]);
+  for (QWidget* w : std::initializer_list<QWidget*>{ID, PW, chkLoadValue[0], chkLoadValue[1], lblLogin})
+    w->installEventFilter(this);
+}
+
+void frmLogin::Form_Load() {
+  HandlerScope scope(this);
+  ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("Form_Load"));
+  const std::function<void()> steps[] = {
+      [&] {
+        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+        move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+      },
+      [&] { background_ = SkinPicture(QStringLiteral("0001.gif")); },
+      [&] { imgWait->setPixmap(SkinPicture(QStringLiteral("0106.gif"))); },
+      [&] {
+        picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
+        picWait->hide();
+      },
+      [&] { chkLoadValue[1]->setPictures(chkLoadValue[0]->offPicture(), chkLoadValue[0]->onPicture()); },
+      [&] { FormRound(this, 85); },
+      [&] { setLoginAreaCovered(); },
+      [&] {
+        ID->clear();
+        PW->clear();
+      },
+      [&] {
+        chkLoadValue[0]->setChecked(false);
+        chkLoadValue[1]->setChecked(false);
+      },
+      [&] { LoadValue = ReadLoginRecord(); },
+      [&] {
+        chkLoadValue[0]->setChecked(ToBoolean(LoadValue.value(0)) != 0);
+        chkLoadValue[1]->setChecked(ToBoolean(LoadValue.value(1)) != 0);
+      },
+  };
+  int line = 0;
+  for (const auto& step : steps)
+    if (!handler.run(++line, step)) return;
+}
+
+bool frmLogin::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  return Form::event(event);
+}
+
+void frmLogin::Form_Activate() {
+  HandlerScope scope(this);
+  if (!isLoaded()) return;
+  ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("Form_Activate"));
+  if (!FirstActivate) {
+    WriteLog(QStringLiteral("  [frmLogin→Form_Activate] Quit"));
+    return;
+  }
+  WriteLog(QStringLiteral("  [frmLogin→Form_Activate] Enter"));
+  FirstActivate = 0;
+  // The decision follows the record as read at load, not the toggles.
+  const bool remember = ToBoolean(LoadValue.value(0)) != 0;
+  const bool autoLogin = ToBoolean(LoadValue.value(1)) != 0;
+  if (remember && !handler.run(3, [&] {
+        ID->setText(LoadValue.value(2));
+        PW->setText(StoredPassword(LoadValue.value(3)));
+      }))
+    return;
+  if (!autoLogin) {
+    handler.run(5, [&] { setLoginAreaUsable(); });
+    return;
+  }
+  ID->setEnabled(false);
+  PW->setEnabled(false);
+  Delay(100);
+  if (!isLoaded()) return;
+  lblLogin_Click();
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+  HandlerScope scope(this);
+  int16_t keyAscii = 13;
+  Form_KeyPress(keyAscii);
+  // Once the window is unloaded nothing of it sees the key any more.
+  return keyAscii == 0 || !isLoaded();
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* event) {
+  // Reaches the window itself only when no control has the focus.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    HandlerScope scope(this);
+    int16_t keyAscii = 13;
+    Form_KeyPress(keyAscii);
+    return;
+  }
+  Form::keyPressEvent(event);
+}
+
+void frmLogin::Form_KeyPress(int16_t& keyAscii) {
+  if (!isLoaded() || keyAscii != 13) return;
+  ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("Form_KeyPress"));
+  QWidget* active = focusWidget();
+  if (!active || !active->hasFocus()) {
+    handler.report(2, 91, QStringLiteral("Object variable or With block variable not set"));
+    return;
+  }
+  if (active == PW) {
+    if (lblLogin->isEnabled()) lblLogin_Click();
+    return;
+  }
+  keyAscii = 0;
+  SendKeys(QStringLiteral("{TAB}"), false);
+  DoEvents();
+}
+
+void frmLogin::chkLoadValue_Click(int index, bool) {
+  HandlerScope scope(this);
+  if (!isLoaded()) return;
+  // Logging in by itself needs the account kept: switching automatic login either way keeps it.
+  if (index == 1) chkLoadValue[0]->setChecked(true);
+}
+
+void frmLogin::paintEvent(QPaintEvent* event) {
+  if (background_.isNull()) return Form::paintEvent(event);
+  QPainter p(this);
+  p.drawPixmap(0, 0, background_);
+}
+
+void frmLogin::setLoginAreaUsable() {
+  lblLogin->setAutoFillBackground(false);
+  lblLogin->setEnabled(true);
+}
+
+void frmLogin::setLoginAreaCovered() {
+  lblLogin->setEnabled(false);
+  lblLogin->setAutoFillBackground(true);
+}
+
+void frmLogin::lblLogin_Click() {
+  HandlerScope scope(this);
+  // One login at a time: a click or Enter that arrives while one runs (through the events let
+  // through below, or during a message box) is ignored.
+  if (!isLoaded() || loginRunning_) return;
+  loginRunning_ = true;
+  ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("lblLogin_Click"));
+
+  bool goOn = handler.run(1, [&] {
+    picWait->raise();
+    picWait->show();
+  });
+  goOn = goOn && handler.run(2, [] { DoEvents(); });
+  if (!isLoaded()) return;
+  LoginExchange exchange;
+  goOn = goOn && handler.run(3, [&] { exchange = ExchangeLogin(ServiceHost(), ID->text(), PW->text()); });
+  if (!goOn) {
+    // The attempt ends here; the window stays usable for the next one.
+    picWait->hide();
+    ID->setEnabled(true);
+    PW->setEnabled(true);
+    setLoginAreaUsable();
+    loginRunning_ = false;
+    return;
+  }
+
+  Skipping([&] { picWait->hide(); });
+  if (IsLoginSuccess(exchange.answer)) {
+    const QString id = ID->text(), password = PW->text();
+    Skipping([&] { WriteLoginRecord(chkLoadValue[0]->isChecked(), chkLoadValue[1]->isChecked(), id, password); });
+    Skipping([&] { TakeAccountState(exchange.answer, id, password); });
+    Skipping([&] {
+      if (CallDisplayOpener()) CallDisplayOpener()();
+    });
+    UnloadForm(this);
+    return;
+  }
+
+  ++LoginFailCount;
+  if (LoginFailCount >= 3) {
+    ShowMessage(QStringLiteral("로그인에 3번 실패하여 종료합니다."), MsgIcon::Critical);
+    EndProgramNow();
+    return;
+  }
+  ShowMessage(QStringLiteral("로그인에 실패했습니다."), MsgIcon::None);
+  if (!isLoaded()) return;
+  ID->setEnabled(true);
+  PW->setEnabled(true);
+  setLoginAreaUsable();
+  loginRunning_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void SetCallDisplayOpener(std::function<void()> opener) { CallDisplayOpener() = std::move(opener); }
+
+void OpenLoginWindowAtStart() {
+  frmLogin* window = FormInstance<frmLogin>();
+  if (!window) return;
+  window->FirstActivate = -1;
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
