@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "login/frmLogin.h"
 #include "startup/StartUp.h"
 #include "support/Fonts.h"
 #include "support/Form.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutions();
 
+  SetLoginWindowOpener(OpenLoginWindowAtStart);
   Main();
   // Start-up that ended early (second copy, an error) leaves no window: nothing to wait for.
   if (LoadedFormCount() == 0) return 0;
