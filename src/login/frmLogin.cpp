@@ -229,8 +229,11 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmLogin::keyPressEvent(QKeyEvent* event) {
-  // Reaches the window itself only when no control has the focus.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  // A key a control passed on has been seen already (eventFilter); only a key that the window
+  // gets because no control has the focus is handled here.
+  QWidget* focused = QApplication::focusWidget();
+  const bool ownKey = !focused || focused == this;
+  if (ownKey && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     HandlerScope scope(this);
     int16_t keyAscii = 13;
     Form_KeyPress(keyAscii);
@@ -242,8 +245,8 @@ void frmLogin::keyPressEvent(QKeyEvent* event) {
 void frmLogin::Form_KeyPress(int16_t& keyAscii) {
   if (!isLoaded() || keyAscii != 13) return;
   ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("Form_KeyPress"));
-  QWidget* active = focusWidget();
-  if (!active || !active->hasFocus()) {
+  QWidget* active = QApplication::focusWidget();
+  if (!active || active == this || !isAncestorOf(active)) {
     handler.report(2, 91, QStringLiteral("Object variable or With block variable not set"));
     return;
   }

@@ -1,6 +1,7 @@
 // The login window with a scripted service: activation by record, Enter and toggle rules, the
 // failure count, the hand-over and the faults a window driven by events can run into.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -141,20 +142,31 @@ TEST_F(LoginWindowTest, ActivationByRecord) {
     EXPECT_EQ(w->chkLoadValue[1]->isChecked(), c.autoLogin);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(w->pos(), QPoint(screen.x() + (screen.width() - 450) / 2, screen.y() + (screen.height() - 515) / 2)) << "centred";
-    if (c.logsIn) {
-      // Boxes disabled and the button still covered while the automatic login waits.
-      QTest::qWait(40);
-      EXPECT_FALSE(w->ID->isEnabled());
-      EXPECT_FALSE(w->PW->isEnabled());
-      EXPECT_TRUE(covered(w));
-      EXPECT_TRUE(requests.empty()) << "about 100 ms pass first";
-    }
+    // While the automatic login waits for its answer the boxes are disabled and the button
+    // area stays covered; the request goes out about 100 ms after the first activation.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    struct AtRequest {
+      bool idEnabled, pwEnabled, covered, waiting;
+      qint64 ms;
+    };
+    std::vector<AtRequest> seen;
+    duringRequest = [&] {
+      seen.push_back({w->ID->isEnabled(), w->PW->isEnabled(), covered(w), w->picWait->isVisible(), sinceShown.elapsed()});
+    };
     QTest::qWait(250);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->ID->text(), c.id);
     EXPECT_EQ(w->PW->text(), c.pw);
+    duringRequest = nullptr;
     if (c.logsIn) {
       ASSERT_EQ(requests.size(), 2u) << "https, then http after the blank answer";
+      ASSERT_EQ(seen.size(), 2u);
+      EXPECT_FALSE(seen[0].idEnabled);
+      EXPECT_FALSE(seen[0].pwEnabled);
+      EXPECT_TRUE(seen[0].covered);
+      EXPECT_TRUE(seen[0].waiting);
+      EXPECT_GE(seen[0].ms, 100);
       EXPECT_EQ(requests[0].body, "ID=" + c.id + "&PassWord=" + QString(c.pw).replace(" ", "+").replace("&", "%26"));
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, QStringLiteral("로그인에 실패했습니다."));
@@ -265,7 +277,7 @@ TEST_F(LoginWindowTest, SuccessfulLoginHandsOverAndUnloads) {
   // The password is in no log and not in the per-user file.
   for (const QString& suffix : {QString(), QStringLiteral("_WinHttp")})
     for (const QString& line : logLines(suffix)) EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
-  EXPECT_TRUE(logLines("_WinHttp").contains(QRegularExpression("PassWord=\\*\\*\\*\\*$")));
+  EXPECT_EQ(logLines("_WinHttp").filter(QRegularExpression("logins\\(\\) \\.\\.\\. https://.*\\?ID=shop1&PassWord=\\*\\*\\*\\*$")).size(), 1);
   QFile perUser(store.settingsFile());
   ASSERT_TRUE(perUser.open(QIODevice::ReadOnly));
   EXPECT_FALSE(perUser.readAll().contains("s3cret"));
