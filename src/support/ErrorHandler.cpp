@@ -3,10 +3,32 @@
 #include "startup/ProgramState.h"
 #include "support/Log.h"
 
+#include <cerrno>
+#include <cstring>
+
 RuntimeError::RuntimeError(int32_t number, const QString& description)
     : std::runtime_error(description.toStdString()), number_(number) {}
 
 QString RuntimeError::description() const { return QString::fromStdString(what()); }
+
+RuntimeError SystemError(int err) {
+  int32_t number = 75;
+  switch (err) {
+    case ENOENT: number = 53; break;
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case ETXTBSY:
+    case EROFS: number = 70; break;
+    case ENOTDIR: number = 76; break;
+    case ENOSPC: number = 61; break;
+    case EIO: number = 57; break;
+    case EMFILE:
+    case ENFILE: number = 67; break;
+    default: break;
+  }
+  return RuntimeError(number, QString::fromLocal8Bit(std::strerror(err)));
+}
 
 ErrorHandler::ErrorHandler(QString module, QString procedure, QString suffix, QString prefix)
     : module_(std::move(module)), procedure_(std::move(procedure)), suffix_(std::move(suffix)), prefix_(std::move(prefix)) {}

@@ -18,6 +18,11 @@ class RuntimeError : public std::runtime_error {
   int32_t number_;
 };
 
+// An operating-system failure (errno) as a run-time error: the number a maintainer knows from
+// the old file errors (53 file not found, 70 permission denied, 75 path/file access error, ...)
+// and the system's own description.
+RuntimeError SystemError(int err);
+
 class ErrorHandler {
  public:
   // suffix names the log the line goes to ("" is the main log); prefix is "e)" or "E)".
