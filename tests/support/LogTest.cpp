@@ -1,5 +1,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "TestKit.h"
 #include "support/AnsiText.h"
@@ -37,6 +38,20 @@ TEST_F(LogTest, UnwritableFolderLosesTheLineQuietly) {
   SetProgramFolder(folder() + "/missing");
   WriteLog(QStringLiteral("lost"));
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LogTest, NoFreeFileHandleShowsItsBoxOncePerRun) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit none = saved;
+  none.rlim_cur = 0;  // every open now fails for want of a file handle
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  for (int i = 0; i < 3; ++i) WriteLog(QStringLiteral("timer line"));
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_EQ(boxes.size(), 1u);  // a box for every timer's line would stack up and freeze the display
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8(kNoFileNumberMessage));
+  EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
+  EXPECT_TRUE(logLines().isEmpty());
 }
 
 TEST(ErrorLogLines, Layouts) {

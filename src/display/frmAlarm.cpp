@@ -1,0 +1,292 @@
+#include "display/frmAlarm.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "display/DisplaySettings.h"
+#include "display/PixelRect.h"
+#include "startup/ProgramState.h"
+#include "support/ConfigKeys.h"
+#include "support/ErrorHandler.h"
+#include "support/HandCursor.h"
+#include "support/Ini.h"
+#include "support/Log.h"
+#include "support/ProductMark.h"
+#include "support/ProgramFolder.h"
+
+namespace {
+QString ReadSetting(const char* key) { return ReadINI(cfg::kSection, key, ConfigFilePath()); }
+void WriteSetting(const char* key, const QString& value) { WriteINI(cfg::kSection, key, value, ConfigFilePath()); }
+
+// Twips per pixel as the screen reports them; the design's 15 until start-up has measured.
+int32_t TwipsX() { return gTwipsPerPixelX > 0 ? gTwipsPerPixelX : 15; }
+int32_t TwipsY() { return gTwipsPerPixelY > 0 ? gTwipsPerPixelY : 15; }
+
+// The error-log line of the load, for a fault the load survives.
+void LogLoadError(int32_t line, int32_t number, const QString& description) {
+  WriteLog(ErrorLogLine(QStringLiteral("frmAlarm"), QStringLiteral("Form_Load"), line, number, description));
+}
+
+QColor ColorOf(const LayoutColor& c, const QPalette& palette) {
+  switch (c.role) {
+    case ColorRole::Rgb: return QColor(c.r, c.g, c.b);
+    case ColorRole::WindowText: return palette.color(QPalette::WindowText);
+    case ColorRole::ButtonText: return palette.color(QPalette::ButtonText);
+    case ColorRole::WindowBackground: return palette.color(QPalette::Base);
+    case ColorRole::ButtonFace: return palette.color(QPalette::Button);
+  }
+  return {};
+}
+
+template <class W>
+W* NewControl(QWidget* parent, const QString& name) {
+  auto* w = new W(parent);
+  w->setObjectName(name);
+  if constexpr (std::is_base_of_v<QLabel, W>) {
+    w->setTextFormat(Qt::PlainText);  // outside text is never markup
+    w->setWordWrap(true);
+  }
+  return w;
+}
+}  // namespace
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  event->accept();
+  if (click) emit clicked();
+}
+
+frmAlarm::frmAlarm() {
+  setObjectName(QStringLiteral("frmAlarm"));
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setWindowTitle(QStringLiteral("Tessaro"));
+  setWindowIcon(ProgramIcon());
+  layout_ = AlarmDesign(TwipsX(), TwipsY());
+
+  // Labels first: the cells, the panel and the notice layer lie above them.
+  상호_ = NewControl<ClickLabel>(this, layout_.상호.name);
+  lblClock_ = NewControl<ClickLabel>(this, layout_.lblClock.name);
+  lblConfig_ = NewControl<ClickLabel>(this, layout_.lblConfig.name);
+  lblMinimize_ = NewControl<ClickLabel>(this, layout_.lblMinimize.name);
+  lblTerminate_[0] = NewControl<ClickLabel>(this, layout_.lblTerminate[0].name);
+  lblSound_ = NewControl<ClickLabel>(this, layout_.lblSound.name);
+  lbl콜번호_ = NewControl<ClickLabel>(this, layout_.lbl콜번호.name);
+  lbl콜메시지_ = NewControl<ClickLabel>(this, layout_.lbl콜메시지.name);
+  for (int i = 0; i < kRowCount; ++i) B1_[size_t(i)] = NewControl<QLabel>(this, layout_.B1[size_t(i)].name);
+  DESCT_ = NewControl<ClickLabel>(this, layout_.DESCT.name);
+  picA1_[0] = NewControl<QWidget>(this, layout_.picA1[0].name);
+  A1_2_[0] = NewControl<QLabel>(picA1_[0], layout_.A1_2[0].name);
+  A1_[0] = NewControl<QLabel>(picA1_[0], layout_.A1[0].name);
+  ssp하단메시지_ = NewControl<QLabel>(this, layout_.ssp하단메시지.name);
+  picFrame_ = NewControl<QLabel>(this, layout_.picFrame.name);
+  picFrame_->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a picture at its own size, from the corner
+  picFrame_->setWordWrap(false);
+  lblTerminate_[1] = NewControl<ClickLabel>(picFrame_, layout_.lblTerminate[1].name);
+  W1_ = NewControl<QWidget>(this, layout_.W1.name);
+
+  lblConfig_->setCursor(HandCursor());
+  mirrorLayout();
+
+  TimerClock.setHandler([this] { TimerClock_Timer(); });
+  TimerClock.setInterval(500);
+  TimerClock.setEnabled(true);
+  BlinkTimer.setHandler([this] { BlinkTimer_Timer(); });
+  BlinkTimer.setInterval(1000);
+  BlinkTimer.setEnabled(true);
+  LoopTimer.setHandler([this] { LoopTimer_Timer(); });
+  LoopTimer.setInterval(100);
+}
+
+void frmAlarm::Form_Load() {
+  ErrorHandler h(QStringLiteral("frmAlarm"), QStringLiteral("Form_Load"));
+  // Each step runs under the handler: outside test mode the first failing one ends the load,
+  // leaving the window with the steps done so far and without its poll.
+  const std::function<void()> steps[] = {
+      [this] { readLayoutIndex(); },
+      [this] { ApplyWindowSize(layout_, TwipsX(), TwipsY()); },
+      [this] { ApplyWindowPosition(layout_, TwipsX(), TwipsY(), gLeftC, gTopC); },
+      [this] { HideNoticeLayer(layout_); },
+      [this] { createGridCellWidgets(); },
+      [this] { setButtonCursors(); },
+      [this] { applyVolume(); },
+      [this] { applyBottomPanel(); },
+      [this] { writeCallTextDefault(); },
+      [this] { ApplyPreparationRows(layout_, ReadSetting(cfg::visiblesb2)); },
+      [this] { ApplyPlacement(layout_, gUseDualMonitor); },
+      [this] { loadBackground(); },
+      [this] { ApplyCalledGrid(layout_, ReadSetting(cfg::visiblesb1)); },
+      [this] { ApplyScaling(layout_); },
+      [this] { layout_.상호.caption = gStoreName; },
+      [this] { applyPollInterval(); },
+  };
+  bool completed = true;
+  int32_t line = 0;
+  for (const auto& step : steps) {
+    if (!h.run(++line, step)) {
+      completed = false;
+      break;
+    }
+  }
+  mirrorLayout();
+  // The very last step: no poll can run before the layout is finished.
+  if (completed) LoopTimer.setEnabled(true);
+}
+
+void frmAlarm::Form_Unload() {
+  LoopTimer.setEnabled(false);
+  BlinkTimer.setEnabled(false);
+  TimerClock.setEnabled(false);
+}
+
+void frmAlarm::readLayoutIndex() {
+  gScreenSize = LayoutIndexFromSetting(ReadSetting(cfg::ScreenSize));
+  layout_.screenSize = gScreenSize;
+}
+
+void frmAlarm::createGridCellWidgets() {
+  CreateGridCells(layout_);
+  for (int i = 1; i < kCellCount; ++i) {
+    const size_t k = size_t(i);
+    picA1_[k] = NewControl<QWidget>(this, layout_.picA1[k].name);
+    A1_2_[k] = NewControl<QLabel>(picA1_[k], layout_.A1_2[k].name);
+    A1_[k] = NewControl<QLabel>(picA1_[k], layout_.A1[k].name);
+    // New cells lie above the older ones, below the panel and the notice layer.
+    picA1_[k]->stackUnder(ssp하단메시지_);
+  }
+}
+
+void frmAlarm::setButtonCursors() {
+  for (QWidget* button : {static_cast<QWidget*>(lblMinimize_), static_cast<QWidget*>(lblTerminate_[0]),
+                          static_cast<QWidget*>(lblTerminate_[1])})
+    button->setCursor(lblConfig_->cursor());
+}
+
+void frmAlarm::applyVolume() {
+  const QString stored = ReadSetting(cfg::alramsound);
+  if (stored.isEmpty()) {
+    w1Volume_ = 100;
+    WriteSetting(cfg::alramsound, QStringLiteral("100"));
+    return;
+  }
+  const std::optional<int32_t> volume = ReadVolume(stored);
+  if (!volume) {
+    // A volume that is not a number must not cost the shop its calls: note it and go on at
+    // full volume.
+    LogLoadError(7, 13, QStringLiteral("Type mismatch"));
+    w1Volume_ = 100;
+    return;
+  }
+  w1Volume_ = *volume;
+}
+
+void frmAlarm::applyBottomPanel() {
+  // Two settings of the panel control the shop's screens were made with, kept as they were set.
+  ssp하단메시지_->setProperty("property32", 25);
+  ssp하단메시지_->setProperty("property46", 5);
+  layout_.ssp하단메시지.caption = ReadSetting(cfg::bottomtext);  // shown as stored, codes and all
+}
+
+void frmAlarm::writeCallTextDefault() {
+  if (ReadSetting(cfg::calltext).isEmpty()) WriteSetting(cfg::calltext, QStringLiteral("호출되었습니다."));
+}
+
+void frmAlarm::loadBackground() {
+  if (layout_.backgroundName.isEmpty()) return;
+  const QString path = PathIn(gSkinPath, layout_.backgroundName);
+  if (!QFileInfo(path).isFile()) return;
+  QImageReader reader(path);
+  const QImage picture = reader.read();
+  if (picture.isNull()) {
+    // A damaged picture is logged and shown as no picture; the display still lays out and polls.
+    LogLoadError(12, 481, QStringLiteral("Invalid picture: ") + path);
+    return;
+  }
+  background_ = QPixmap::fromImage(picture);
+}
+
+void frmAlarm::applyPollInterval() {
+  const PollInterval interval = PollIntervalFromSetting(ReadSetting(cfg::calltime));
+  // An interval too long for 32-bit milliseconds is logged and clamped rather than stopping the
+  // poll for good.
+  if (interval.overflowed) LogLoadError(16, 6, QStringLiteral("Overflow"));
+  LastLoadTick = 0;
+  LoadIntervalMs = interval.milliseconds;
+}
+
+QRect frmAlarm::pixelsOf(const LayoutControl& c) const { return PixelRect(c); }
+
+void frmAlarm::mirrorControl(QWidget* w, const LayoutControl& c) {
+  w->setGeometry(pixelsOf(c));
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::WindowText, ColorOf(c.fore, palette));
+  palette.setColor(QPalette::Window, ColorOf(c.back, palette));
+  w->setPalette(palette);
+  w->setAutoFillBackground(!c.transparent && c.kind != ControlKind::MediaPlayer);
+  if (c.hasFont) {
+    QFont font(c.fontFamily);
+    // Points become pixels at the screen's own ratio (20 twips to the point).
+    font.setPixelSize(std::max(1, RoundEdge(double(c.fontSize) * 20.0 / TwipsY())));
+    font.setWeight(c.fontWeight >= 700 ? QFont::Bold : c.fontWeight >= 600 ? QFont::DemiBold : QFont::Normal);
+    w->setFont(font);
+  }
+  if (auto* label = qobject_cast<QLabel*>(w); label && label != picFrame_) {
+    label->setText(c.caption);
+    label->setAlignment(c.kind == ControlKind::Panel ? Qt::AlignCenter
+                        : c.align == TextAlign::Center ? (Qt::AlignHCenter | Qt::AlignTop)
+                                                       : (Qt::AlignLeft | Qt::AlignTop));
+  }
+  w->setVisible(c.visible);
+}
+
+void frmAlarm::mirrorLayout() {
+  const QSize size = WindowPixelSize(layout_, TwipsX(), TwipsY());
+  setFixedSize(size);
+  move(RoundEdge(double(layout_.windowLeft) / TwipsX()), RoundEdge(double(layout_.windowTop) / TwipsY()));
+
+  mirrorControl(상호_, layout_.상호);
+  mirrorControl(lblClock_, layout_.lblClock);
+  mirrorControl(lblConfig_, layout_.lblConfig);
+  mirrorControl(lblMinimize_, layout_.lblMinimize);
+  mirrorControl(lblTerminate_[0], layout_.lblTerminate[0]);
+  mirrorControl(lblSound_, layout_.lblSound);
+  mirrorControl(lbl콜번호_, layout_.lbl콜번호);
+  mirrorControl(lbl콜메시지_, layout_.lbl콜메시지);
+  for (size_t i = 0; i < B1_.size(); ++i) mirrorControl(B1_[i], layout_.B1[i]);
+  mirrorControl(DESCT_, layout_.DESCT);
+  for (int i = 0; i < layout_.cellCount; ++i) {
+    const size_t k = size_t(i);
+    mirrorControl(picA1_[k], layout_.picA1[k]);
+    mirrorControl(A1_2_[k], layout_.A1_2[k]);
+    mirrorControl(A1_[k], layout_.A1[k]);
+  }
+  mirrorControl(ssp하단메시지_, layout_.ssp하단메시지);
+  mirrorControl(picFrame_, layout_.picFrame);
+  mirrorControl(lblTerminate_[1], layout_.lblTerminate[1]);
+  mirrorControl(W1_, layout_.W1);
+  W1_->setProperty("volume", w1Volume_);
+  update();
+}
+
+void frmAlarm::paintEvent(QPaintEvent*) {
+  // Where no picture is loaded the system's face colour shows.
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Button));
+  if (!background_.isNull()) p.drawPixmap(0, 0, background_);
+}
+
+// The clock, the blink and the poll get their work with the announcement and the poll.
+void frmAlarm::TimerClock_Timer() { HandlerScope scope(this); }
+void frmAlarm::BlinkTimer_Timer() { HandlerScope scope(this); }
+void frmAlarm::LoopTimer_Timer() { HandlerScope scope(this); }
+
+void ShowCallDisplay() {
+  if (frmAlarm* display = FormInstance<frmAlarm>()) display->show();
+}

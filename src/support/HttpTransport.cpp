@@ -1,0 +1,221 @@
+#include "support/HttpTransport.h"
+
+#include <QStringDecoder>
+#include <curl/curl.h>
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "support/AnsiText.h"
+#include "support/Clock.h"
+#include "support/Log.h"
+#include "support/ServiceRequest.h"
+
+namespace {
+const QString kLog = QStringLiteral("_WinHttp");
+
+// Error-log line numbers: the step of an attempt that failed.
+constexpr int32_t kLineCreate = 3;
+constexpr int32_t kLineOpen = 5;
+constexpr int32_t kLineSend = 9;
+
+// The error numbers the platform's request object reported (HRESULTs of WinHTTP errors), so
+// that a log reads the same whichever transport wrote it.
+int32_t ErrorNumberOf(CURLcode code) {
+  auto hresult = [](uint32_t winHttpError) { return int32_t(0x80070000u | winHttpError); };
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return hresult(12002);
+    case CURLE_URL_MALFORMAT: return hresult(12005);
+    case CURLE_UNSUPPORTED_PROTOCOL: return hresult(12006);
+    case CURLE_COULDNT_RESOLVE_HOST: return hresult(12007);
+    case CURLE_COULDNT_CONNECT: return hresult(12029);
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE: return hresult(12030);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR: return hresult(12175);
+    default: return hresult(12004);
+  }
+}
+
+int32_t LineOf(CURLcode code) {
+  return (code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL) ? kLineOpen : kLineSend;
+}
+
+struct CurlEasyDeleter {
+  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct CurlListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+struct Received {
+  QByteArray body;
+  QByteArray statusText;  // reason phrase of the last status line
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<Received*>(user)->body.append(data, qsizetype(size * count));
+  return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+  // "HTTP/1.1 404 Not Found": a new status line (after "100 Continue" too) replaces the text.
+  if (line.startsWith("HTTP/")) {
+    const qsizetype codeAt = line.indexOf(' ');
+    const qsizetype reasonAt = codeAt < 0 ? -1 : line.indexOf(' ', codeAt + 1);
+    static_cast<Received*>(user)->statusText = reasonAt < 0 ? QByteArray() : line.mid(reasonAt + 1);
+  }
+  return size * count;
+}
+
+HttpTransport* gTransport = nullptr;
+
+struct Failure {
+  int32_t line;
+  int32_t number;
+  QString description;
+  bool certificate = false;
+};
+
+struct AttemptOutcome {
+  bool answered = false;
+  int32_t status = 0;
+  QString text;
+  QString statusText;
+  Failure failure{};
+};
+}  // namespace
+
+QString DecodeAnswer(const QByteArray& body, const QByteArray& contentType) {
+  const QByteArray lower = contentType.toLower();
+  const qsizetype at = lower.indexOf("charset=");
+  if (at >= 0) {
+    QByteArray name = contentType.mid(at + 8);
+    const qsizetype end = name.indexOf(';');
+    if (end >= 0) name.truncate(end);
+    name = name.trimmed();
+    if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"')) name = name.mid(1, name.size() - 2);
+    QStringDecoder named(name.constData());
+    if (!name.isEmpty() && named.isValid()) return named.decode(body);
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = utf8.decode(body);
+  if (!utf8.hasError()) return text;
+  return FromAnsi(body);
+}
+
+CurlTransport::CurlTransport() : CurlTransport(Options{}) {}
+CurlTransport::CurlTransport(Options options) : options_(std::move(options)) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpResult CurlTransport::post(const QString& address, const QString& formData) {
+  const QString logged = LoggedRequest(address, formData);
+  const QByteArray url = address.toUtf8();
+  const QByteArray body = formData.toUtf8();
+  const HttpTimeouts& t = options_.timeouts;
+  const int64_t connectMs = std::max<int64_t>(1, int64_t(t.resolveMs) + t.connectMs);
+  const int64_t totalMs = std::max<int64_t>(1, connectMs + t.sendMs + t.receiveMs);
+  const QByteArray caFile = options_.caFile.toLocal8Bit();
+
+  // One attempt: a fresh handle, so no connection, cookie or session carries over.
+  auto attempt = [&]() -> AttemptOutcome {
+    AttemptOutcome out;
+    std::unique_ptr<CURL, CurlEasyDeleter> handle(curl_easy_init());
+    if (!handle) {
+      out.failure = {kLineCreate, ErrorNumberOf(CURLE_FAILED_INIT), QStringLiteral("The request object could not be created")};
+      return out;
+    }
+    CURL* h = handle.get();
+    Received received;
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<curl_slist, CurlListDeleter> headers;
+    for (const char* header : {"Content-Type: application/x-www-form-urlencoded", "User-Agent: Firefox 3.6.4",
+                               // curl's own additions, which the service never got from us
+                               "Accept:", "Expect:"}) {
+      headers.reset(curl_slist_append(headers.release(), header));
+    }
+
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connectMs));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(totalMs));
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &received);
+
+    const CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK) {
+      const QString description = errorText[0] ? QString::fromLocal8Bit(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+      out.failure = {LineOf(code), ErrorNumberOf(code), description, code == CURLE_PEER_FAILED_VERIFICATION};
+      return out;
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    char* contentType = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+    out.answered = true;
+    out.status = int32_t(status);
+    out.text = DecodeAnswer(received.body, contentType ? QByteArray(contentType) : QByteArray());
+    out.statusText = QString::fromLatin1(received.statusText);
+    return out;
+  };
+
+  HttpResult result;
+  for (int failures = 0;;) {
+    const uint32_t start = GetTick();
+    const AttemptOutcome out = attempt();
+    const QString took = QString::number(TickDiff(start, GetTick())) + QStringLiteral("ms 걸림. ");
+    if (out.answered) {
+      result.text = out.text;
+      result.status = out.status;
+      result.certificateFailed = false;
+      if (out.status != 200) {
+        WriteLog(QStringLiteral("GetWinHttp ... <실패> (") + QString::number(out.status) + QStringLiteral("): ") + took +
+                     QLatin1Char('(') + out.statusText + QStringLiteral(")\r\n") + logged,
+                 kLog);
+      }
+      return result;
+    }
+    result.certificateFailed = out.failure.certificate;
+    WriteLog(ErrorLogLine(QStringLiteral("lib_misc"), QStringLiteral("GetWinHttp"), out.failure.line, out.failure.number,
+                          out.failure.description),
+             kLog);
+    WriteLog(QStringLiteral("GetWinHttp ... <실패2>: ") + took + logged, kLog);
+    if (++failures >= 3) return result;
+    WriteLog(QStringLiteral("GetWinHttp ... 재시도"), kLog);
+  }
+}
+
+HttpTransport& CurrentHttpTransport() {
+  static CurlTransport real;
+  return gTransport ? *gTransport : real;
+}
+
+void SetHttpTransport(HttpTransport* transport) { gTransport = transport; }
+
+QString GetWinHttp(const QString& address, const QString& formData) {
+  return CurrentHttpTransport().post(address, formData).text;
+}
+
+HttpResult PostWinHttp(const QString& address, const QString& formData) {
+  return CurrentHttpTransport().post(address, formData);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The program's only road to the web service: GetWinHttp posts one form body to one address
+// and returns the answer text.
+//
+// - It blocks the calling (window) thread until an answer arrives or the attempts are used up,
+//   and runs no window events meanwhile: nothing else happens on the window while it waits.
+// - Any HTTP answer is an answer: a status other than 200 (404, 500, ...) is logged with its
+//   status text on the "_WinHttp" log and its body returned; there is no further attempt.
+// - A failure (bad address, name not resolved, connection refused or dropped, a time-out,
+//   TLS failure) writes the error-log line and a "<실패2>" line to "_WinHttp" and tries again at
+//   once, three attempts in all; after the third the result is the empty text.
+// - Every attempt uses a fresh connection: no cookie, connection or session outlives it.
+// - TLS certificates are always verified; HttpResult::certificateFailed tells a caller that
+//   the last attempt failed because the server's certificate did not verify.
+// - Logged requests never show the password (MaskPassWord).
+// - The answer is decoded by the charset its Content-Type names; without one as UTF-8 when the
+//   bytes are valid UTF-8, else as CP949.
+//
+// Windows and their tests go through the HttpTransport seam: SetHttpTransport(&fake) makes
+// every GetWinHttp call in the program go to the fake.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+struct HttpResult {
+  QString text;                    // the answer text, or the empty text after three failures
+  int32_t status = 0;              // HTTP status of the answer; 0 when no attempt got an answer
+  bool certificateFailed = false;  // the last attempt failed verifying the server's certificate
+};
+
+class HttpTransport {
+ public:
+  virtual ~HttpTransport() = default;
+  // One GetWinHttp call: the attempts, their log lines and the answer.
+  virtual HttpResult post(const QString& address, const QString& formData) = 0;
+};
+
+// Time-outs of each attempt, in milliseconds. Resolve and connect together bound the way to an
+// open connection; all four together bound one whole attempt.
+struct HttpTimeouts {
+  int32_t resolveMs = 10000;
+  int32_t connectMs = 10000;
+  int32_t sendMs = 10000;
+  int32_t receiveMs = 10000;
+};
+
+// The real transport on libcurl.
+class CurlTransport final : public HttpTransport {
+ public:
+  struct Options {
+    HttpTimeouts timeouts;
+    // Extra certificate authorities to trust, as a PEM file (tests with their own server
+    // certificate). Empty: the system's store only. Verification stays on either way.
+    QString caFile;
+  };
+  CurlTransport();
+  explicit CurlTransport(Options options);
+  HttpResult post(const QString& address, const QString& formData) override;
+
+ private:
+  Options options_;
+};
+
+// The transport in force; SetHttpTransport(nullptr) goes back to the real one.
+HttpTransport& CurrentHttpTransport();
+void SetHttpTransport(HttpTransport* transport);
+
+// Posts through the transport in force and returns the answer text.
+QString GetWinHttp(const QString& address, const QString& formData);
+// The same with the status and the certificate flag (the login's scheme fallback needs it).
+HttpResult PostWinHttp(const QString& address, const QString& formData);
+
+// Decodes an answer body: the charset the Content-Type value names when Qt knows it, else UTF-8
+// when the bytes are valid UTF-8, else CP949.
+QString DecodeAnswer(const QByteArray& body, const QByteArray& contentType);

@@ -1,0 +1,1 @@
+target_link_libraries(test_demoservice_ShopSimulation PRIVATE demo_service_lib)
