@@ -1,42 +1,32 @@
 #include "login/LoginAttempt.h"
 
 #include "startup/ProgramState.h"
+#include "support/HttpTransport.h"
 #include "support/Log.h"
 #include "support/ServiceRequest.h"
 #include "support/TaggedAnswer.h"
 
 namespace {
 
-const QString kLoginScript = QStringLiteral("/program/logins.php");
 const QString kTransportLog = QStringLiteral("_WinHttp");
 
-LoginTransport& Transport() {
-  static LoginTransport transport;
-  return transport;
-}
+struct LoginReply {
+  QString answer;
+  bool certificateFailed = false;
+};
 
-ServiceReply Post(const QString& address, const QString& body) {
-  if (Transport()) return Transport()(address, body);
-  return RealTransport(address, body);
-}
-
-// One request of the login: address, body, log lines, answer.
-QString Request(const QString& scheme, const QString& host, const QString& id, const QString& password,
-                bool& certificateRejected) {
+// One request of the login: base address, log lines, answer.
+LoginReply Request(const QString& scheme, const QString& host, const QString& id, const QString& password) {
   gBaseURL = scheme + host;
-  const QString address = gBaseURL + kLoginScript;
-  const QString body = LoginBody(id, password);
-  WriteLog(QStringLiteral("logins() ... ") + address + QLatin1Char('?') + MaskPassWord(body), kTransportLog);
-  const ServiceReply reply = Post(address, body);
-  certificateRejected = reply.certificateRejected;
-  const QString answer = CollapseLineBreaks(reply.text);
-  WriteLog(QStringLiteral("logins() ... ResponseStr:\r\n") + answer, kTransportLog);
-  return answer;
+  const ServiceRequest request = MakeServiceRequest(gBaseURL, QString::fromLatin1(kLoginsScript), id, password);
+  WriteLog(QStringLiteral("logins() ... ") + request.logged(), kTransportLog);
+  const HttpResult result = PostWinHttp(request.address, request.body);
+  LoginReply reply{CollapseLineBreaks(result.text), result.certificateFailed};
+  WriteLog(QStringLiteral("logins() ... ResponseStr:\r\n") + reply.answer, kTransportLog);
+  return reply;
 }
 
 }  // namespace
-
-void SetLoginTransport(LoginTransport transport) { Transport() = std::move(transport); }
 
 bool IsBlankAnswer(const QString& answer) {
   for (const QChar c : answer)
@@ -46,25 +36,18 @@ bool IsBlankAnswer(const QString& answer) {
 
 bool IsLoginSuccess(const QString& answer) { return answer.contains(QStringLiteral("성공")); }
 
-QString LoginBody(const QString& id, const QString& password) {
-  return QStringLiteral("ID=") + FormEncode(id) + QStringLiteral("&PassWord=") + FormEncode(password);
-}
-
 LoginExchange ExchangeLogin(const QString& host, const QString& id, const QString& password) {
-  LoginExchange result;
-  result.answer = Request(QStringLiteral("https://"), host, id, password, result.certificateRejected);
-  if (!IsBlankAnswer(result.answer)) return result;
-  if (result.certificateRejected) {
-    // Falling back to plain http here would hand the password to whoever answered instead.
+  const LoginReply secure = Request(QStringLiteral("https://"), host, id, password);
+  if (!IsBlankAnswer(secure.answer)) return {secure.answer, false};
+  if (secure.certificateFailed) {
+    // Retrying over plain http would hand the password to whoever answered in the service's place.
     WriteLog(QStringLiteral("w)frmLogin->lblLogin_Click: https://") + host +
              QStringLiteral(" 의 인증서를 확인할 수 없어 로그인하지 않습니다 (http로 다시 보내지 않음)."));
-    return result;
+    return {secure.answer, true};
   }
-  WriteLog(QStringLiteral("w)frmLogin->lblLogin_Click: https://") + host +
-           QStringLiteral(" 의 응답이 비어 있어 http://") + host + QStringLiteral(" 로 다시 요청합니다."));
-  bool ignored = false;
-  result.answer = Request(QStringLiteral("http://"), host, id, password, ignored);
-  return result;
+  WriteLog(QStringLiteral("w)frmLogin->lblLogin_Click: https://") + host + QStringLiteral(" 의 응답이 비어 있어 http://") +
+           host + QStringLiteral(" 로 다시 요청합니다."));
+  return {Request(QStringLiteral("http://"), host, id, password).answer, false};
 }
 
 void TakeAccountState(const QString& answer, const QString& id, const QString& password) {

@@ -2,24 +2,11 @@
 // The login's exchange with the web service and the rules that read its answer. No window here:
 // the login window feeds in the box texts and acts on the outcome.
 #include <QString>
-#include <functional>
-
-// What one post to the service gave back.
-struct ServiceReply {
-  QString text;                      // the answer text; empty after three failed attempts
-  bool certificateRejected = false;  // an attempt failed because the server's certificate did not verify
-};
-using LoginTransport = std::function<ServiceReply(const QString& address, const QString& body)>;
-
-// Tests replace the transport; an empty function restores the real one.
-void SetLoginTransport(LoginTransport transport);
 
 // Nothing but blanks (U+0020): line breaks and every other character count as content.
 bool IsBlankAnswer(const QString& answer);
 // The service signs the shop in when its answer holds "성공" anywhere.
 bool IsLoginSuccess(const QString& answer);
-// "ID=" + id + "&PassWord=" + password, both form-encoded.
-QString LoginBody(const QString& id, const QString& password);
 
 struct LoginExchange {
   QString answer;                    // the answer of the last request, line-break runs collapsed

@@ -12,7 +12,7 @@
 
 #include "PerUserStore.h"
 #include "TestKit.h"
-#include "login/LoginAttempt.h"
+#include "support/HttpTransport.h"
 #include "login/LoginRecord.h"
 #include "login/frmLogin.h"
 #include "startup/ProgramState.h"
@@ -28,8 +28,20 @@ class LoginWindowTest : public ProgramFixture {
     QString address, body;
   };
   std::vector<Request> requests;
-  std::vector<ServiceReply> replies;  // given out in order; blank once they run out
+  std::vector<HttpResult> replies;  // given out in order; blank once they run out
   std::function<void()> duringRequest;
+
+  // The service as the login sees it: answers in order, and a hook into the middle of a request.
+  struct ScriptedService final : HttpTransport {
+    LoginWindowTest* test;
+    explicit ScriptedService(LoginWindowTest* t) : test(t) {}
+    HttpResult post(const QString& address, const QString& body) override {
+      test->requests.push_back({address, body});
+      if (test->duringRequest) test->duringRequest();
+      if (test->requests.size() > test->replies.size()) return HttpResult{};
+      return test->replies[test->requests.size() - 1];
+    }
+  } fake{this};
   int displaysOpened = 0;
 
   void SetUp() override {
@@ -37,18 +49,13 @@ class LoginWindowTest : public ProgramFixture {
     gSep = QStringLiteral("◈");
     gTwipsPerPixelX = gTwipsPerPixelY = 15;
     gSkinPath = qEnvironmentVariable("TESSARO_BIN_DIR") + "/skin";
-    SetLoginTransport([this](const QString& address, const QString& body) {
-      requests.push_back({address, body});
-      if (duringRequest) duringRequest();
-      if (requests.size() > replies.size()) return ServiceReply{};
-      return replies[requests.size() - 1];
-    });
+    SetHttpTransport(&fake);
     SetCallDisplayOpener([this] { ++displaysOpened; });
   }
   void TearDown() override {
     if (frmLogin* w = LoadedForm<frmLogin>()) delete w;
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetLoginTransport({});
+    SetHttpTransport(nullptr);
     SetCallDisplayOpener({});
     ProgramFixture::TearDown();
   }
@@ -251,7 +258,7 @@ TEST_F(LoginWindowTest, AutomaticLoginToggleSwitchesRememberOn) {
 }
 
 TEST_F(LoginWindowTest, SuccessfulLoginHandsOverAndUnloads) {
-  replies = {{QStringLiteral("로그인 성공\r\nstorename[행복 분식]storename"), false}};
+  replies = {{QStringLiteral("로그인 성공\r\nstorename[행복 분식]storename"), 200, false}};
   frmLogin* started = start();
   QPointer<frmLogin> w = started;
   ASSERT_TRUE(w);
@@ -290,7 +297,7 @@ TEST_F(LoginWindowTest, ThreeFailuresEndTheProgramAndKeepTheRecord) {
   const QString sealed = *ProtectSecret(QStringLiteral("old"));
   const QString record = "True◈True◈shop◈" + sealed;
   putRecord(record);
-  replies = {{"nope", false}, {"nope", false}, {QStringLiteral("로그인 실패"), false}};
+  replies = {{"nope", 200, false}, {"nope", 200, false}, {QStringLiteral("로그인 실패"), 200, false}};
   frmLogin* w = start();  // the automatic login is the first failure
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(boxes.size(), 1u);
@@ -319,7 +326,7 @@ TEST_F(LoginWindowTest, NoSecondLoginWhileOneRuns) {
   ASSERT_NE(w, nullptr);
   w->ID->setText("shop");
   w->PW->setText("pw");
-  replies = {{QStringLiteral("성공"), false}};
+  replies = {{QStringLiteral("성공"), 200, false}};
   // A click and an Enter that reach the window while the request is under way.
   duringRequest = [&] {
     duringRequest = nullptr;
@@ -343,7 +350,7 @@ TEST_F(LoginWindowTest, ClickQueuedBehindTheWaitingPanelStartsNoSecondLogin) {
                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::postEvent(w->lblLogin, press);
   QApplication::postEvent(w->lblLogin, release);
-  replies = {{"no", false}};
+  replies = {{"no", 200, false}};
   w->lblLogin_Click();
   EXPECT_EQ(requests.size(), 1u);
   EXPECT_EQ(boxes.size(), 1u);
@@ -373,7 +380,7 @@ TEST_F(LoginWindowTest, AnErrorDuringTheRequestLeavesTheWindowUsable) {
 TEST_F(LoginWindowTest, AutomaticSuccessUnloadsFromInsideTheActivation) {
   const QString sealed = *ProtectSecret(QStringLiteral("pw"));
   putRecord("True◈True◈shop◈" + sealed);
-  replies = {{QString(), false}, {QStringLiteral("성공 storename[가게]storename"), false}};
+  replies = {{QString(), 200, false}, {QStringLiteral("성공 storename[가게]storename"), 200, false}};
   OpenLoginWindowAtStart();
   QPointer<frmLogin> w = LoadedForm<frmLogin>();
   QTest::qWait(300);
