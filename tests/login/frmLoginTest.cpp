@@ -10,8 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "PerUserStore.h"
-#include "TestKit.h"
+#include "LoginWindowFixture.h"
 #include "support/HttpTransport.h"
 #include "login/LoginRecord.h"
 #include "login/frmLogin.h"
@@ -21,9 +20,8 @@
 
 namespace {
 
-class LoginWindowTest : public ProgramFixture {
+class LoginWindowTest : public LoginWindowFixture {
  protected:
-  PerUserStore store;
   struct Request {
     QString address, body;
   };
@@ -42,33 +40,10 @@ class LoginWindowTest : public ProgramFixture {
       return test->replies[test->requests.size() - 1];
     }
   } fake{this};
-  int displaysOpened = 0;
 
   void SetUp() override {
-    ProgramFixture::SetUp();
-    gSep = QStringLiteral("◈");
-    gTwipsPerPixelX = gTwipsPerPixelY = 15;
-    gSkinPath = qEnvironmentVariable("TESSARO_BIN_DIR") + "/skin";
+    LoginWindowFixture::SetUp();
     SetHttpTransport(&fake);
-    SetCallDisplayOpener([this] { ++displaysOpened; });
-  }
-  void TearDown() override {
-    if (frmLogin* w = LoadedForm<frmLogin>()) delete w;
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetHttpTransport(nullptr);
-    SetCallDisplayOpener({});
-    ProgramFixture::TearDown();
-  }
-
-  void putRecord(const QString& text) {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "Brenvik", "Brenvik").setValue("Login/A", text);
-  }
-  // Start-up's way: load, mark the first activation, show; then let the activation run.
-  frmLogin* start(int waitMs = 300) {
-    OpenLoginWindowAtStart();
-    frmLogin* w = LoadedForm<frmLogin>();
-    QTest::qWait(waitMs);
-    return w;
   }
   static bool covered(const frmLogin* w) { return !w->lblLogin->isEnabled() && w->lblLogin->autoFillBackground(); }
   static bool usable(const frmLogin* w) { return w->lblLogin->isEnabled() && !w->lblLogin->autoFillBackground(); }

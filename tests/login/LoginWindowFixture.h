@@ -1,0 +1,47 @@
+#pragma once
+// A clean program around the login window: its own per-user store, the window units and skin
+// folder start-up would set, the call display's hand-over counted instead of done.
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+
+#include "PerUserStore.h"
+#include "TestKit.h"
+#include "login/frmLogin.h"
+#include "startup/ProgramState.h"
+#include "support/HttpTransport.h"
+
+class LoginWindowFixture : public ProgramFixture {
+ protected:
+  PerUserStore store;
+  int displaysOpened = 0;
+
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    gSep = QStringLiteral("◈");
+    gTwipsPerPixelX = gTwipsPerPixelY = 15;
+    gSkinPath = qEnvironmentVariable("TESSARO_BIN_DIR") + "/skin";
+    SetCallDisplayOpener([this] { ++displaysOpened; });
+  }
+  void TearDown() override {
+    dropWindow();
+    SetHttpTransport(nullptr);
+    SetCallDisplayOpener({});
+    ProgramFixture::TearDown();
+  }
+  static void dropWindow() {
+    if (frmLogin* w = LoadedForm<frmLogin>()) delete w;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void putRecord(const QString& text) {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Brenvik", "Brenvik").setValue("Login/A", text);
+  }
+  // Start-up's way: load, mark the first activation, show; then let the activation run.
+  frmLogin* start(int waitMs = 300) {
+    OpenLoginWindowAtStart();
+    frmLogin* w = LoadedForm<frmLogin>();
+    QTest::qWait(waitMs);
+    return w;
+  }
+};
