@@ -9,7 +9,9 @@
 
 // Waits `ms` milliseconds, measured as a tick duration (right across the wrap of the tick).
 // Zero or less returns at once without handling any event. Sleeps on the event dispatcher
-// between events, so a long wait costs no processor time.
+// between events, so a long wait costs no processor time. The wait is measured with GetTick():
+// under a test clock whose tick never moves, a positive wait never ends, so a test that waits
+// either keeps the system clock or advances its fake tick from a handler that runs meanwhile.
 void Delay(int32_t ms);
 
 // One pass of the pump: handles every window event that is waiting now, fires the due program

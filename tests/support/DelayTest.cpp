@@ -4,6 +4,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 #include "TestKit.h"
 #include "support/Clock.h"
@@ -188,5 +189,23 @@ TEST_F(ShiftedClockFixture, TimerArmedBeforeTheWrapFiresOnTime) {
   EXPECT_GE(firstAt, 99);
   EXPECT_LT(firstAt, 180);
   EXPECT_EQ(fired, 2);
+}
+}  // namespace
+
+namespace {
+TEST(ProgramTimer, AnEscapedErrorStopsNeitherTheWaitNorOtherTimers) {
+  int thrown = 0, other = 0;
+  ProgramTimer failing([&] {
+    ++thrown;
+    throw std::runtime_error("stray");
+  });
+  ProgramTimer healthy([&] { ++other; });
+  for (ProgramTimer* t : {&failing, &healthy}) {
+    t->setInterval(40);
+    t->setEnabled(true);
+  }
+  Delay(130);
+  EXPECT_GE(thrown, 2);
+  EXPECT_GE(other, 2);
 }
 }  // namespace
