@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "display/frmAlarm.h"
 #include "login/frmLogin.h"
 #include "startup/StartUp.h"
 #include "support/Fonts.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   InstallFontSubstitutions();
 
   SetLoginWindowOpener(OpenLoginWindowAtStart);
+  SetCallDisplayOpener(ShowCallDisplay);
   Main();
   // Start-up that ended early (second copy, an error) leaves no window: nothing to wait for.
   if (LoadedFormCount() == 0) return 0;
