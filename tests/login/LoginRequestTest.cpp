@@ -75,7 +75,7 @@ class LoginRequestTest : public LoginWindowFixture {
 
   // Types the account into a freshly started login window and clicks the login button.
   QPointer<frmLogin> logIn(const QString& id, const QString& password) {
-    QPointer<frmLogin> w = start(50);
+    QPointer<frmLogin> w = start();
     EXPECT_TRUE(w);
     if (!w) return w;
     w->ID->setText(id);

@@ -2,6 +2,7 @@
 // A clean program around the login window: its own per-user store, the window units and skin
 // folder start-up would set, the call display's hand-over counted instead of done.
 #include <QApplication>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 
@@ -37,11 +38,12 @@ class LoginWindowFixture : public ProgramFixture {
   void putRecord(const QString& text) {
     QSettings(QSettings::IniFormat, QSettings::UserScope, "Brenvik", "Brenvik").setValue("Login/A", text);
   }
-  // Start-up's way: load, mark the first activation, show; then let the activation run.
-  frmLogin* start(int waitMs = 300) {
+  // Start-up's way: load, mark the first activation, show; then let the activation run until
+  // the window waits for the user (an automatic login has ended by then) or is gone.
+  frmLogin* start() {
     OpenLoginWindowAtStart();
-    frmLogin* w = LoadedForm<frmLogin>();
-    QTest::qWait(waitMs);
-    return w;
+    QPointer<frmLogin> w = LoadedForm<frmLogin>();
+    (void)QTest::qWaitFor([&] { return !IsLoaded(w) || (!w->FirstActivate && w->lblLogin->isEnabled()); }, 10000);
+    return IsLoaded(w) ? w.data() : nullptr;
   }
 };
