@@ -36,6 +36,7 @@ struct ScriptedAnswer {
   std::string contentType = "text/plain; charset=UTF-8";
   HeaderList headers;  // further response headers, such as Set-Cookie
   int delayMs = 0;     // wait this long before answering (a hanging server)
+  int pieceGapMs = 0;  // send the body a byte at a time, pausing this long before each (a slow one)
   bool drop = false;   // close the connection without any answer
 };
 
@@ -91,6 +92,8 @@ class DemoServer {
 
  private:
   ScriptedAnswer answerFor(const RecordedRequest& request);
+  // Waits ms, or less when the server stops; false when it stops.
+  bool pause(int ms);
 
   std::unique_ptr<httplib::Server> server_;
   bool tls_ = false;
