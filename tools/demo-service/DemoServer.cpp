@@ -144,7 +144,7 @@ DemoServer::DemoServer(std::optional<TlsIdentity> tls) {
     std::function<void(const RecordedRequest&)> observer;
     {
       std::lock_guard lock(mutex_);
-      requests_.push_back(recorded);
+      if (keepRequests_) requests_.push_back(recorded);
       observer = observer_;
     }
     if (observer) observer(recorded);
@@ -232,6 +232,11 @@ void DemoServer::script(const std::string& path, std::vector<ScriptedAnswer> ans
     }
   }
   scripts_.emplace_back(path, std::move(answers));
+}
+
+void DemoServer::keepRequests(bool keep) {
+  std::lock_guard lock(mutex_);
+  keepRequests_ = keep;
 }
 
 void DemoServer::onRequest(std::function<void(const RecordedRequest&)> observer) {

@@ -7,7 +7,8 @@
 // - script(path, answers): canned answers per path, each request taking the next one and the
 //   last one repeating; status, reason phrase, body, delay and a dropped connection can be set.
 //   Paths without a script answer 404.
-// Every request is recorded (method, path, headers, body) in either mode.
+// Every request is recorded (method, path, headers, body) in either mode, unless recording is
+// switched off (a long-running demo service would otherwise keep every request it ever got).
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -83,6 +84,7 @@ class DemoServer {
   void serveShop(std::shared_ptr<ShopSimulation> shop);
   void script(const std::string& path, std::vector<ScriptedAnswer> answers);
 
+  void keepRequests(bool keep);
   std::vector<RecordedRequest> requests() const;
   size_t requestCount(const std::string& path) const;
 
@@ -107,6 +109,7 @@ class DemoServer {
   std::shared_ptr<ShopSimulation> shop_;
   std::vector<std::pair<std::string, std::vector<ScriptedAnswer>>> scripts_;
   std::vector<std::pair<std::string, size_t>> served_;  // answers taken per path
+  bool keepRequests_ = true;
   std::vector<RecordedRequest> requests_;
   std::function<void(const RecordedRequest&)> observer_;
 };
