@@ -59,8 +59,9 @@ class TimerService {
     return int32_t(best);
   }
 
-  // Arms the one Qt timer underneath for the earliest due timer. When it fires while a handler
-  // that it started is still running, Qt holds it back; the waits fire timers themselves then.
+  // Arms the one Qt timer underneath for the earliest due timer. Being started afresh each time,
+  // it also fires inside any nested event loop (a modal message box in a handler); Delay and
+  // DoEvents fire due timers themselves as well, so they do not depend on that.
   static void reschedule() {
     QTimer* wake = wakeTimer();
     if (!wake) return;
