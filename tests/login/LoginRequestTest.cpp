@@ -38,7 +38,7 @@ class LoginRequestTest : public LoginWindowFixture {
   // A server of the given kind, named in the configuration as the service host.
   void startServer(Server kind) {
     CurlTransport::Options options;
-    options.timeouts = {300, 300, 300, 300};
+    options.timeouts = {2000, 2000, 2000, 2000};  // no case here waits for one; room for a loaded machine
     if (kind == Server::Http) {
       server = std::make_unique<DemoServer>();
     } else {

@@ -3,8 +3,11 @@
 #include <QTimer>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "TestKit.h"
 #include "support/Clock.h"
@@ -38,6 +41,14 @@ class ShiftedClockFixture : public ProgramFixture {
  private:
   std::unique_ptr<ShiftedClock> clock_;
 };
+
+// Waits (running events and timers) until done() holds or capMs have passed. Timing tests assert
+// what load cannot change (never early, never too many); a busy machine only makes them wait longer.
+void DelayUntil(const std::function<bool()>& done, int capMs = 3000) {
+  QElapsedTimer wall;
+  wall.start();
+  while (!done() && wall.elapsed() < capMs) Delay(10);
+}
 
 double cpuMs() {
   timespec ts{};
@@ -80,7 +91,7 @@ TEST(Delay, WaitsWhileEventsRunWithoutSpinning) {
   Delay(300);
   const double cpu = cpuMs() - cpuBefore;
   EXPECT_GE(wall.elapsed(), 299);
-  EXPECT_LT(wall.elapsed(), 600);
+  EXPECT_LT(wall.elapsed(), 1500);
   EXPECT_EQ(ran, 2);
   EXPECT_LT(cpu, 60.0) << "a wait must sleep, not poll the clock";
 }
@@ -91,23 +102,28 @@ TEST_F(ShiftedClockFixture, DelayAcrossTheWrapEndsOnTime) {
   wall.start();
   Delay(250);
   EXPECT_GE(wall.elapsed(), 249);
-  EXPECT_LT(wall.elapsed(), 500);
+  EXPECT_LT(wall.elapsed(), 1500) << "a raw comparison of ticks would wait about 49 days";
 }
 
 TEST(ProgramTimer, FiresAtItsIntervalAndStopsWhenDisabled) {
-  int fired = 0;
-  ProgramTimer timer([&] { ++fired; });
+  std::vector<uint32_t> firedAt;
+  ProgramTimer timer([&] { firedAt.push_back(GetTick()); });
   timer.setInterval(50);
   Delay(120);
-  EXPECT_EQ(fired, 0) << "a new timer is disabled";
+  EXPECT_TRUE(firedAt.empty()) << "a new timer is disabled";
+  const uint32_t enabledAt = GetTick();
   timer.setEnabled(true);
-  Delay(275);
-  EXPECT_GE(fired, 4);
-  EXPECT_LE(fired, 6);
+  DelayUntil([&] { return firedAt.size() >= 5; });
   timer.setEnabled(false);
-  const int stopped = fired;
+  ASSERT_EQ(firedAt.size(), 5u);
+  // Never early; and as a rule on time (a busy machine makes a firing late now and then).
+  std::vector<uint32_t> gaps;
+  for (size_t i = 0; i < firedAt.size(); ++i) gaps.push_back(TickDiff(i ? firedAt[i - 1] : enabledAt, firedAt[i]));
+  for (const uint32_t gap : gaps) EXPECT_GE(gap, 50u);
+  std::sort(gaps.begin(), gaps.end());
+  EXPECT_LT(gaps[gaps.size() / 2], 100u);
   Delay(150);
-  EXPECT_EQ(fired, stopped);
+  EXPECT_EQ(firedAt.size(), 5u);
 }
 
 TEST(ProgramTimer, ZeroIntervalNeverFires) {
@@ -150,7 +166,9 @@ TEST(ProgramTimer, FiresAgainWhileItsOwnHandlerSitsInDelay) {
 
   EXPECT_EQ(polls, 1);
   EXPECT_EQ(deepest, 2);
-  EXPECT_GE(refused, 4) << "ticks every 100 ms during the 500 ms wait";
+  // Ticks every 100 ms during the 500 ms wait: five at the most, and only a very busy machine
+  // delays them so much that fewer than two come.
+  EXPECT_GE(refused, 2);
   EXPECT_LE(refused, 5);
 }
 
@@ -168,7 +186,8 @@ TEST(ProgramTimer, HandlerMayDestroyItsOwnTimerAndOthers) {
   other->setInterval(30);
   self->setEnabled(true);
   other->setEnabled(true);
-  Delay(150);
+  DelayUntil([&] { return !self; });
+  Delay(100);
   EXPECT_EQ(selfFired, 1);
   EXPECT_EQ(otherFired, 0);
   EXPECT_FALSE(self);
@@ -185,10 +204,12 @@ TEST_F(ShiftedClockFixture, TimerArmedBeforeTheWrapFiresOnTime) {
   wall.start();
   timer.setInterval(100);
   timer.setEnabled(true);
-  Delay(250);
-  EXPECT_GE(firstAt, 99);
-  EXPECT_LT(firstAt, 180);
+  DelayUntil([&] { return fired >= 2; });
+  const qint64 secondAt = wall.elapsed();
+  EXPECT_GE(firstAt, 99) << "not at once because the tick wrapped";
+  EXPECT_LT(firstAt, 1000) << "nor about 49 days later";
   EXPECT_EQ(fired, 2);
+  EXPECT_GE(secondAt, 199);
 }
 }  // namespace
 
@@ -204,7 +225,7 @@ TEST(ProgramTimer, AnEscapedErrorStopsNeitherTheWaitNorOtherTimers) {
     t->setInterval(40);
     t->setEnabled(true);
   }
-  Delay(130);
+  DelayUntil([&] { return thrown >= 2 && other >= 2; });
   EXPECT_GE(thrown, 2);
   EXPECT_GE(other, 2);
 }

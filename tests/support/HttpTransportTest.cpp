@@ -49,10 +49,11 @@ class HttpTransportTest : public ProgramFixture {
   }
   QString url(const std::string& path) const { return Q(server.baseUrl() + path); }
 
-  // Short time-outs: nothing here should wait for the real 10 s.
+  // Shorter than the real 10 s, so a hang fails within seconds, yet long enough for a server
+  // thread on a loaded machine; the time-out tests set their own.
   static CurlTransport::Options quick() {
     CurlTransport::Options o;
-    o.timeouts = {200, 200, 200, 200};
+    o.timeouts = {2000, 2000, 2000, 2000};
     return o;
   }
 

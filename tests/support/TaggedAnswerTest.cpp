@@ -1,9 +1,16 @@
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include "support/TaggedAnswer.h"
 
 namespace {
+// Processor time of this thread: what a reader costs, whatever else the machine is busy with.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
 using std::nullopt;
 using std::optional;
 
@@ -97,12 +104,11 @@ TEST(TaggedAnswer, FiveMegabyteAnswersAreReadQuickly) {
   QString breaks;
   while (breaks.size() < 5'000'000) breaks += QStringLiteral("\r\r\n\n\n\r\nx");
 
-  QElapsedTimer timer;
-  timer.start();
+  const double start = ThreadCpuMs();
   EXPECT_EQ(RecordList(records, "menubrrs").size(), 5'000'000 / 20);
   EXPECT_EQ(FieldValue(fields, "phone"), QStringLiteral("1 "));
   EXPECT_EQ(FieldValue(fields + "x[", "x"), QString(""));
   EXPECT_LT(CollapseLineBreaks(breaks).size(), breaks.size());
-  EXPECT_LT(timer.elapsed(), 3000);
+  EXPECT_LT(ThreadCpuMs() - start, 3000.0) << "a quadratic reader takes minutes here";
 }
 }  // namespace
