@@ -68,18 +68,6 @@ void PictureToggle::paintEvent(QPaintEvent*) {
   if (!picture.isNull()) p.drawPixmap(0, 0, picture);
 }
 
-void ClickArea::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
-}
-
-void ClickArea::mouseReleaseEvent(QMouseEvent* event) {
-  const bool wasPressed = pressed_;
-  pressed_ = false;
-  event->accept();
-  if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
-}
-
 // ---------------------------------------------------------------------------------------------
 
 frmLogin::frmLogin() {
@@ -119,14 +107,14 @@ frmLogin::frmLogin() {
   // Toggle 0 carries the pictures; toggle 1 receives them when the window loads.
   chkLoadValue[0]->setPictures(TogglePicture(false), TogglePicture(true));
 
-  lblLogin = new ClickArea(this);
+  lblLogin = new ClickLabel(this);
   lblLogin->setObjectName(QStringLiteral("lblLogin"));
   lblLogin->setGeometry(50, 439, 350, 76);
   QPalette cover = lblLogin->palette();
   cover.setColor(QPalette::Window, kLoginCover);
   lblLogin->setPalette(cover);
   lblLogin->setAutoFillBackground(true);
-  connect(lblLogin, &ClickArea::clicked, this, &frmLogin::lblLogin_Click);
+  connect(lblLogin, &ClickLabel::clicked, this, &frmLogin::lblLogin_Click);
 
   picWait = new QFrame(this);
   picWait->setObjectName(QStringLiteral("picWait"));
