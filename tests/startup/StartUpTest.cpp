@@ -216,9 +216,13 @@ TEST_F(StartUpTest, AFailingStepIsLoggedAndLeavesMainOutsideTestMode) {
   QFile::remove(pathOf("261214.log"));
   Main();
   const QStringList lines = logLines();
-  ASSERT_EQ(lines.size(), 4);
+  ASSERT_EQ(lines.size(), 6);
   EXPECT_EQ(lines[0], stamp() + "e)StartUp->Main[Erl:=30, Eno:=5]");
-  EXPECT_EQ(lines[3], stamp() + "Version: 1.0.0.0 #19");
+  EXPECT_EQ(lines[2], stamp() + "e)StartUp->Main[Erl:=31, Eno:=5]");
+  EXPECT_EQ(lines[5], stamp() + "Version: 1.0.0.0 #19");
+  // A failed statement sets nothing: no window unit is made up from a screen that was not read.
+  EXPECT_EQ(gTwipsPerPixelX, 0);
+  EXPECT_EQ(gTwipsPerPixelY, 0);
   EXPECT_EQ(openerCalls, 1);  // test mode goes on to the login window
 }
 
