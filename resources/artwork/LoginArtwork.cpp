@@ -4,11 +4,11 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QtMath>
 
 #include "Artwork.h"
 #include "GifWriter.h"
+#include "support/ProductMark.h"
 
 namespace {
 
@@ -22,34 +22,6 @@ QFont Face(int pixelSize, bool bold) {
   f.setPixelSize(pixelSize);
   f.setBold(bold);
   return f;
-}
-
-// A speech bubble with a bell: the call screen's sign.
-void DrawSign(QPainter& p, QPointF centre) {
-  p.save();
-  p.translate(centre);
-  QPainterPath bubble;
-  bubble.addRoundedRect(QRectF(-34, -30, 68, 52), 16, 16);
-  QPainterPath tail;
-  tail.moveTo(-6, 20);
-  tail.lineTo(-18, 36);
-  tail.lineTo(10, 20);
-  tail.closeSubpath();
-  p.setPen(Qt::NoPen);
-  p.setBrush(kAccent);
-  p.drawPath(bubble.united(tail));
-
-  p.setBrush(kBackground);
-  QPainterPath bell;
-  bell.moveTo(-15, 8);
-  bell.cubicTo(-12, 4, -12, -4, -11, -9);
-  bell.cubicTo(-9, -20, 9, -20, 11, -9);
-  bell.cubicTo(12, -4, 12, 4, 15, 8);
-  bell.closeSubpath();
-  p.drawPath(bell);
-  p.drawEllipse(QPointF(0, 12), 4, 4);
-  p.drawEllipse(QPointF(0, -19), 2.5, 2.5);
-  p.restore();
 }
 
 void DrawFieldWell(QPainter& p, const QRect& box) {
@@ -79,7 +51,7 @@ QImage LoginBackground() {
   glow.setColorAt(1, kBackground);
   p.fillRect(QRect(0, 0, 450, 200), glow);
 
-  DrawSign(p, QPointF(225, 70));
+  DrawProductMark(p, QRectF(225 - 37, 70 - 37, 74, 74));
   DrawCaption(p, QRect(0, 112, 450, 44), QStringLiteral("매장 로그인"), 34, kAccent, Qt::AlignHCenter | Qt::AlignVCenter);
   DrawCaption(p, QRect(0, 156, 450, 24), QStringLiteral("고객 호출 화면을 시작합니다"), 15, kFaint,
               Qt::AlignHCenter | Qt::AlignVCenter, false);
@@ -108,10 +80,11 @@ QImage LoginBackground() {
   return img;
 }
 
-// The waiting picture: a ring of dots fading round, on the waiting panel's own colour.
+// The waiting picture: a ring of dots fading round, on the waiting panel's own colour (the
+// system window colour, white).
 QImage WaitingPicture() {
   QImage img(64, 64, QImage::Format_RGB32);
-  img.fill(QColor(239, 239, 239));
+  img.fill(Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);

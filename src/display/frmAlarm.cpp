@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "display/DisplaySettings.h"
@@ -51,18 +50,6 @@ W* NewControl(QWidget* parent, const QString& name) {
   return w;
 }
 }  // namespace
-
-void ClickLabel::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  event->accept();
-  if (click) emit clicked();
-}
 
 frmAlarm::frmAlarm() {
   setObjectName(QStringLiteral("frmAlarm"));

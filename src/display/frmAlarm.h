@@ -9,24 +9,9 @@
 #include <cstdint>
 
 #include "display/AlarmLayout.h"
+#include "support/ClickLabel.h"
 #include "support/Form.h"
 #include "support/ProgramTimer.h"
-
-// A label that reports a click (press and release on the label) as a click on a control.
-class ClickLabel : public QLabel {
-  Q_OBJECT
- public:
-  using QLabel::QLabel;
- signals:
-  void clicked();
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  bool pressed_ = false;
-};
 
 class frmAlarm : public Form {
   Q_OBJECT

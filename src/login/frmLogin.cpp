@@ -18,6 +18,7 @@
 #include "support/ErrorHandler.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
+#include "support/ProgramFolder.h"
 #include "support/WindowUtils.h"
 
 namespace {
@@ -31,10 +32,10 @@ std::function<void()>& CallDisplayOpener() {
 
 // A skin picture that is there and readable; a missing or unreadable one leaves nothing.
 QPixmap SkinPicture(const QString& name) {
-  const QString path = gSkinPath + QLatin1Char('/') + name;
+  const QString path = PathIn(gSkinPath, name);
   const QFileInfo info(path);
   QPixmap picture;
-  if (info.isFile() && !info.isHidden() && !picture.load(path)) picture = QPixmap();
+  if (info.isFile() && !info.isHidden()) picture.load(path);
   return picture;
 }
 
@@ -66,18 +67,6 @@ void PictureToggle::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPixmap& picture = isChecked() ? on_ : off_;
   if (!picture.isNull()) p.drawPixmap(0, 0, picture);
-}
-
-void ClickArea::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
-}
-
-void ClickArea::mouseReleaseEvent(QMouseEvent* event) {
-  const bool wasPressed = pressed_;
-  pressed_ = false;
-  event->accept();
-  if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -119,21 +108,22 @@ frmLogin::frmLogin() {
   // Toggle 0 carries the pictures; toggle 1 receives them when the window loads.
   chkLoadValue[0]->setPictures(TogglePicture(false), TogglePicture(true));
 
-  lblLogin = new ClickArea(this);
+  lblLogin = new ClickLabel(this);
   lblLogin->setObjectName(QStringLiteral("lblLogin"));
   lblLogin->setGeometry(50, 439, 350, 76);
   QPalette cover = lblLogin->palette();
   cover.setColor(QPalette::Window, kLoginCover);
   lblLogin->setPalette(cover);
   lblLogin->setAutoFillBackground(true);
-  connect(lblLogin, &ClickArea::clicked, this, &frmLogin::lblLogin_Click);
+  connect(lblLogin, &ClickLabel::clicked, this, &frmLogin::lblLogin_Click);
 
   picWait = new QFrame(this);
   picWait->setObjectName(QStringLiteral("picWait"));
   picWait->resize(100, 100);
   picWait->setAutoFillBackground(true);
+  // The system window colour: the background of a text box, not the window face around it.
   QPalette waitPal = picWait->palette();
-  waitPal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  waitPal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
   picWait->setPalette(waitPal);
   imgWait = new QLabel(picWait);
   imgWait->setObjectName(QStringLiteral("imgWait"));
@@ -293,11 +283,15 @@ void frmLogin::lblLogin_Click() {
   bool goOn = handler.run(1, [&] {
     picWait->raise();
     picWait->show();
+    // Painted now, not left to the pass of events below: run from inside a key, click or
+    // activation handler, that one pass leaves the panel off the X screen, and the request
+    // that follows blocks the thread that would put it there.
+    picWait->repaint();
   });
   goOn = goOn && handler.run(2, [] { DoEvents(); });
   if (!isLoaded()) return;
-  LoginExchange exchange;
-  goOn = goOn && handler.run(3, [&] { exchange = ExchangeLogin(ServiceHost(), ID->text(), PW->text()); });
+  QString answer;
+  goOn = goOn && handler.run(3, [&] { answer = ExchangeLogin(ServiceHost(), ID->text(), PW->text()); });
   if (!goOn) {
     // The attempt ends here; the window stays usable for the next one.
     picWait->hide();
@@ -309,10 +303,10 @@ void frmLogin::lblLogin_Click() {
   }
 
   Skipping([&] { picWait->hide(); });
-  if (IsLoginSuccess(exchange.answer)) {
+  if (IsLoginSuccess(answer)) {
     const QString id = ID->text(), password = PW->text();
     Skipping([&] { WriteLoginRecord(chkLoadValue[0]->isChecked(), chkLoadValue[1]->isChecked(), id, password); });
-    Skipping([&] { TakeAccountState(exchange.answer, id, password); });
+    Skipping([&] { TakeAccountState(answer, id, password); });
     Skipping([&] {
       if (CallDisplayOpener()) CallDisplayOpener()();
     });

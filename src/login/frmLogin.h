@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "support/ClickLabel.h"
 #include "support/Form.h"
 
 class QFrame;
@@ -31,22 +32,6 @@ class PictureToggle : public QAbstractButton {
   QPixmap off_, on_;
 };
 
-// A label without caption that reports a click while it is enabled.
-class ClickArea : public QLabel {
-  Q_OBJECT
- public:
-  using QLabel::QLabel;
- signals:
-  void clicked();
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  bool pressed_ = false;
-};
-
 class frmLogin : public Form {
   Q_OBJECT
  public:
@@ -62,7 +47,7 @@ class frmLogin : public Form {
   QLineEdit* ID = nullptr;
   QLineEdit* PW = nullptr;
   PictureToggle* chkLoadValue[2] = {nullptr, nullptr};
-  ClickArea* lblLogin = nullptr;
+  ClickLabel* lblLogin = nullptr;
   QFrame* picWait = nullptr;
   QLabel* imgWait = nullptr;
 
