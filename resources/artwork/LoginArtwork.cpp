@@ -51,7 +51,7 @@ QImage LoginBackground() {
   glow.setColorAt(1, kBackground);
   p.fillRect(QRect(0, 0, 450, 200), glow);
 
-  DrawProductMark(p, QRectF(225 - 37, 70 - 37, 74, 74));
+  DrawProductMark(p, QRectF(188, 33, 74, 74));  // the program's mark, centred at (225, 70)
   DrawCaption(p, QRect(0, 112, 450, 44), QStringLiteral("매장 로그인"), 34, kAccent, Qt::AlignHCenter | Qt::AlignVCenter);
   DrawCaption(p, QRect(0, 156, 450, 24), QStringLiteral("고객 호출 화면을 시작합니다"), 15, kFaint,
               Qt::AlignHCenter | Qt::AlignVCenter, false);

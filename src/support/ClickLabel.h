@@ -1,6 +1,6 @@
 #pragma once
-// A label that reports a click (press and release of the left button on the label) the way a
-// control does, for the click areas that the borderless windows lay over their pictures.
+// A label that reports a click: a left-button press and release both on the label. The windows'
+// hotspots and click areas are such labels, laid over their background pictures.
 #include <QLabel>
 
 class ClickLabel : public QLabel {

@@ -10,6 +10,8 @@
 //   TLS failure) writes the error-log line and a "<실패2>" line to "_WinHttp" and tries again at
 //   once, three attempts in all; after the third the result is the empty text.
 // - Every attempt uses a fresh connection: no cookie, connection or session outlives it.
+// - Redirects are followed (ten at the most), still as a POST of the same body; a redirect from
+//   https to http is refused and counts as a failed attempt.
 // - TLS certificates are always verified; HttpResult::certificateFailed tells a caller that
 //   no attempt got an answer and at least one of them failed because the server's
 //   certificate did not verify.
@@ -36,8 +38,10 @@ class HttpTransport {
   virtual HttpResult post(const QString& address, const QString& formData) = 0;
 };
 
-// Time-outs of each attempt, in milliseconds. Resolve and connect together bound the way to an
-// open connection; all four together bound one whole attempt.
+// Time-outs of each attempt, in milliseconds, each bounding its own phase: resolve and connect
+// together the way to an open connection, send each pause while the request goes out, receive
+// each pause while waiting for the answer and between its pieces. All four added up cap one whole
+// attempt, against a server that never stops trickling.
 struct HttpTimeouts {
   int32_t resolveMs = 10000;
   int32_t connectMs = 10000;

@@ -2,6 +2,8 @@
 // readers, so a change of either side that breaks the conversation shows here.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "DemoServer.h"
 #include "ShopSimulation.h"
 #include "TestKit.h"
@@ -108,6 +110,16 @@ TEST_F(DemoServiceTest, CallStaysCurrentUntilAcknowledged) {
   ASSERT_TRUE(next);
   EXPECT_NE(next->nums, call->nums);
   EXPECT_EQ(server.requestCount(kWaitCheckScript), 2u);
+}
+
+TEST_F(DemoServiceTest, RunningOnItsOwnItKeepsNoRequest) {
+  // The executable prints each request and must not hold on to them: it may run for days.
+  std::atomic<int> seen = 0;
+  server.keepRequests(false);
+  server.onRequest([&](const demo::RecordedRequest&) { ++seen; });
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(RecordList(post(kWaitLoadScript, "shop", QStringLiteral("p&w 비번")), "menubrrs").isEmpty());
+  EXPECT_EQ(seen, 3);
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(ShopSimulation, WaitingListChangesWithTime) {

@@ -1,5 +1,8 @@
 // Pictures of the call display in every layout and family with sample calls filled in, for a
-// person to look at. Runs only when TESSARO_SHOTS_DIR names a folder (under a real X server).
+// person to look at. Runs only when TESSARO_SHOTS_DIR names a folder. TESSARO_SHOTS_SCREEN adds
+// what the screen itself shows, which needs a real X server, for example:
+//   TESSARO_SHOTS_DIR=/tmp/shots TESSARO_SHOTS_SCREEN=1 QT_QPA_PLATFORM=xcb \
+//     xvfb-run -a -s "-screen 0 1920x1200x24" build/tests-bin/test_display_DisplayShots
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -35,6 +38,10 @@ void Fill(frmAlarm* f) {
 TEST_F(DisplayShots, EveryLayout) {
   const QString out = qEnvironmentVariable("TESSARO_SHOTS_DIR");
   if (out.isEmpty()) GTEST_SKIP() << "TESSARO_SHOTS_DIR not set";
+  const bool screen = qEnvironmentVariableIsSet("TESSARO_SHOTS_SCREEN");
+  // Off screen nothing reaches the X server, and its pictures would come out black.
+  if (screen && QGuiApplication::platformName() == QLatin1String("offscreen"))
+    GTEST_FAIL() << "TESSARO_SHOTS_SCREEN needs QT_QPA_PLATFORM=xcb";
   QDir().mkpath(out);
   InstallFontSubstitutions();
   gTwipsPerPixelX = gTwipsPerPixelY = 15;
@@ -45,7 +52,7 @@ TEST_F(DisplayShots, EveryLayout) {
     const char* sb2;
     const char* sb1;
     int16_t dual;
-  } shots[] = {{"0", "1", "2", 0}, {"0", "0", "1", 0}, {"0", "2", "0", 0}, {"1", "1", "2", 0}, {"1", "0", "1", -1},
+  } shots[] = {{"0", "1", "2", 0}, {"0", "0", "1", 0}, {"0", "2", "0", 0}, {"1", "1", "2", 0}, {"1", "0", "0", 0}, {"1", "0", "1", -1},
                {"1", "2", "2", -1}, {"2", "2", "4", 0}, {"2", "0", "3", 0}, {"3", "1", "2", 0}, {"3", "0", "4", 0},
                {"4", "1", "3", 0}, {"4", "0", "4", 0}};
   for (const auto& s : shots) {
@@ -67,7 +74,7 @@ TEST_F(DisplayShots, EveryLayout) {
                              .arg(out, s.screen, s.sb2, s.sb1, s.dual ? QStringLiteral("-dual") : QString());
     EXPECT_TRUE(f->grab().save(name));
     // What the screen itself shows, when asked for: the whole virtual screen.
-    if (qEnvironmentVariableIsSet("TESSARO_SHOTS_SCREEN"))
+    if (screen)
       QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
                                                    QString(name).replace(".png", "-screen.png")});
     UnloadForm(f);

@@ -201,20 +201,68 @@ TEST_F(HttpTransportTest, DroppedFirstAttemptIsAnsweredOnTheSecond) {
   EXPECT_TRUE(lines[3].endsWith("GetWinHttp ... 재시도"));
 }
 
-TEST_F(HttpTransportTest, HangingServerTimesOutEachAttempt) {
+// The time-outs bound each phase on its own, as the platform's request object did: a server
+// that accepts and then says nothing fails after the receive time-out, not after all four added
+// up; one that answers slowly but steadily is read to the end.
+CurlTransport::Options LongExceptReceive(int32_t receiveMs) {
+  CurlTransport::Options o;
+  o.timeouts = {3000, 3000, 3000, receiveMs};
+  return o;
+}
+
+TEST_F(HttpTransportTest, SilentServerFailsEachAttemptAfterTheReceiveTimeOut) {
   ScriptedAnswer hang = Answer(200, "too late");
   hang.delayMs = 5000;
   server.script("/program/waitloading.php", {hang});
+  CurlTransport receiveBound(LongExceptReceive(250));
   QElapsedTimer wall;
   wall.start();
-  const HttpResult result = transport.post(url("/program/waitloading.php"), "ID=a&PassWord=b");
+  const HttpResult result = receiveBound.post(url("/program/waitloading.php"), "ID=a&PassWord=b");
   const qint64 took = wall.elapsed();
   EXPECT_EQ(result.text, "");
   EXPECT_EQ(server.requestCount("/program/waitloading.php"), 3u);
-  EXPECT_GE(took, 3 * 700);  // each attempt gets the sum of its four time-outs, 800 ms
-  EXPECT_LT(took, 4000);
+  EXPECT_GE(took, 3 * 240);
+  EXPECT_LT(took, 3000) << "each attempt waits for its receive time-out only";
   const QStringList lines = logLines(kLog);
   EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012894]").size(), 3);
+}
+
+TEST_F(HttpTransportTest, SlowButSteadyAnswerIsReadToTheEnd) {
+  ScriptedAnswer slow = Answer(200, "<menubrrs>1</menubrrs>");  // 22 bytes, one every 50 ms
+  slow.pieceGapMs = 50;
+  server.script("/program/WaitLoad.php", {slow});
+  CurlTransport receiveBound(LongExceptReceive(400));
+  const HttpResult result = receiveBound.post(url("/program/WaitLoad.php"), "ID=a&PassWord=b");
+  EXPECT_EQ(result.text, "<menubrrs>1</menubrrs>");
+  EXPECT_EQ(server.requestCount("/program/WaitLoad.php"), 1u);
+  EXPECT_TRUE(logLines(kLog).isEmpty());
+}
+
+TEST_F(HttpTransportTest, RedirectsAreFollowedAsThePostTheyWere) {
+  server.script("/program/logins.php", {Answer(200, "result[성공]result")});
+  const std::string target = server.baseUrl() + "/program/logins.php";
+  const QString body = "ID=a&PassWord=p%26w";
+  for (const int status : {301, 302, 303, 307, 308}) {
+    const std::string path = "/moved" + std::to_string(status);
+    ScriptedAnswer moved = Answer(status, "moved");
+    moved.headers = {{"Location", target}};
+    server.script(path, {moved});
+    const HttpResult result = transport.post(url(path), body);
+    EXPECT_EQ(result.text, QStringLiteral("result[성공]result")) << status;
+    EXPECT_EQ(result.status, 200) << status;
+    const demo::RecordedRequest followed = server.requests().back();
+    EXPECT_EQ(followed.path, "/program/logins.php") << status;
+    EXPECT_EQ(followed.method, "POST") << status;
+    EXPECT_EQ(followed.body, body.toStdString()) << status;
+  }
+  EXPECT_TRUE(logLines(kLog).isEmpty());
+
+  ScriptedAnswer loop = Answer(302, "again");
+  loop.headers = {{"Location", server.baseUrl() + "/loop"}};
+  server.script("/loop", {loop});
+  EXPECT_EQ(transport.post(url("/loop"), body).text, "");
+  EXPECT_EQ(server.requestCount("/loop"), 3u * 11u) << "the first request and ten redirects, three attempts";
+  EXPECT_EQ(logLines(kLog).filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012740]").size(), 3);
 }
 
 TEST_F(HttpTransportTest, NoCookieComesBack) {
@@ -366,7 +414,6 @@ TEST_F(HttpsTransportTest, UntrustedCertificateFailsAndSaysSo) {
   const HttpResult refused = transport.post(QStringLiteral("https://127.0.0.1:%1/").arg(UnusedPort()), "ID=a");
   EXPECT_FALSE(refused.certificateFailed);
 }
-
 TEST_F(HttpsTransportTest, CertificateFailureIsNotForgottenWhenALaterAttemptFailsOtherwise) {
   CurlTransport transport;
   OneConnectionRelay relay(server->port());
@@ -376,5 +423,36 @@ TEST_F(HttpsTransportTest, CertificateFailureIsNotForgottenWhenALaterAttemptFail
   const QStringList lines = logLines(kLog);
   EXPECT_EQ(lines.filter("Eno:=-2147012721]").size(), 1) << lines.join("\n").toStdString();
   EXPECT_EQ(lines.filter("Eno:=-2147012867]").size(), 2) << "then refused twice";
+}
+
+TEST_F(HttpsTransportTest, NoRedirectLeadsFromHttpsBackToHttp) {
+  DemoServer plain;
+  ASSERT_GT(plain.start(), 0);
+  plain.script("/program/logins.php", {Answer(200, "result[성공]result")});
+  auto redirect = [](const std::string& to) {
+    ScriptedAnswer moved = Answer(302, "moved");
+    moved.headers = {{"Location", to}};
+    return moved;
+  };
+  const std::string plainLogin = plain.baseUrl() + "/program/logins.php";
+  server->script("/down", {redirect(plainLogin)});
+  server->script("/up", {redirect(server->baseUrl() + "/down")});
+  plain.script("/start", {redirect(server->baseUrl() + "/down")});
+  server->script("/secure", {redirect(server->baseUrl() + "/program/logins.php")});
+
+  CurlTransport::Options options;
+  options.caFile = caFile.fileName();
+  CurlTransport transport(options);
+  // https to https is followed.
+  EXPECT_EQ(transport.post(Q(server->baseUrl() + "/secure"), "ID=a&PassWord=b").text, QStringLiteral("result[성공]result"));
+  // https to http is not, also after an http start that went through https.
+  for (const std::string& start : {server->baseUrl() + "/down", server->baseUrl() + "/up", plain.baseUrl() + "/start"}) {
+    const HttpResult result = transport.post(Q(start), "ID=a&PassWord=secret");
+    EXPECT_EQ(result.text, "") << start;
+    EXPECT_FALSE(result.certificateFailed) << start;
+  }
+  EXPECT_EQ(plain.requestCount("/program/logins.php"), 0u) << "the password never went out over plain http";
+  EXPECT_EQ(plain.requestCount("/start"), 3u);
+  EXPECT_EQ(logLines(kLog).filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012740]").size(), 9);
 }
 }  // namespace

@@ -144,16 +144,13 @@ DemoServer::DemoServer(std::optional<TlsIdentity> tls) {
     std::function<void(const RecordedRequest&)> observer;
     {
       std::lock_guard lock(mutex_);
-      requests_.push_back(recorded);
+      if (keepRequests_) requests_.push_back(recorded);
       observer = observer_;
     }
     if (observer) observer(recorded);
 
     const ScriptedAnswer answer = answerFor(recorded);
-    if (answer.delayMs > 0) {
-      std::unique_lock lock(mutex_);
-      stopping_.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [this] { return stopped_; });
-    }
+    if (answer.delayMs > 0) pause(answer.delayMs);
     // A reason phrase of our own needs the raw status line: httplib writes its standard one.
     const bool customReason = !answer.reason.empty();
     if (answer.drop || customReason) {
@@ -174,6 +171,14 @@ DemoServer::DemoServer(std::optional<TlsIdentity> tls) {
     }
     res.status = answer.status;
     for (const auto& [key, value] : answer.headers) res.set_header(key, value);
+    if (answer.pieceGapMs > 0) {
+      res.set_content_provider(answer.body.size(), answer.contentType,
+                               [this, answer](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (!pause(answer.pieceGapMs)) return false;
+                                 return sink.write(answer.body.data() + offset, 1);
+                               });
+      return;
+    }
     res.set_content(answer.body, answer.contentType.c_str());
   };
   server_->Post(".*", handler);
@@ -192,6 +197,11 @@ int DemoServer::start(const std::string& host, int port) {
   // httplib's stop() does nothing to a server whose accept loop has not begun yet.
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return port_;
+}
+
+bool DemoServer::pause(int ms) {
+  std::unique_lock lock(mutex_);
+  return !stopping_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopped_; });
 }
 
 void DemoServer::stop() {
@@ -222,6 +232,11 @@ void DemoServer::script(const std::string& path, std::vector<ScriptedAnswer> ans
     }
   }
   scripts_.emplace_back(path, std::move(answers));
+}
+
+void DemoServer::keepRequests(bool keep) {
+  std::lock_guard lock(mutex_);
+  keepRequests_ = keep;
 }
 
 void DemoServer::onRequest(std::function<void(const RecordedRequest&)> observer) {

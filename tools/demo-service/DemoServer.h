@@ -7,7 +7,8 @@
 // - script(path, answers): canned answers per path, each request taking the next one and the
 //   last one repeating; status, reason phrase, body, delay and a dropped connection can be set.
 //   Paths without a script answer 404.
-// Every request is recorded (method, path, headers, body) in either mode.
+// Every request is recorded (method, path, headers, body) in either mode, unless recording is
+// switched off (a long-running demo service would otherwise keep every request it ever got).
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -36,6 +37,7 @@ struct ScriptedAnswer {
   std::string contentType = "text/plain; charset=UTF-8";
   HeaderList headers;  // further response headers, such as Set-Cookie
   int delayMs = 0;     // wait this long before answering (a hanging server)
+  int pieceGapMs = 0;  // send the body a byte at a time, pausing this long before each (a slow one)
   bool drop = false;   // close the connection without any answer
 };
 
@@ -82,6 +84,7 @@ class DemoServer {
   void serveShop(std::shared_ptr<ShopSimulation> shop);
   void script(const std::string& path, std::vector<ScriptedAnswer> answers);
 
+  void keepRequests(bool keep);
   std::vector<RecordedRequest> requests() const;
   size_t requestCount(const std::string& path) const;
 
@@ -91,6 +94,8 @@ class DemoServer {
 
  private:
   ScriptedAnswer answerFor(const RecordedRequest& request);
+  // Waits ms, or less when the server stops; false when it stops.
+  bool pause(int ms);
 
   std::unique_ptr<httplib::Server> server_;
   bool tls_ = false;
@@ -104,6 +109,7 @@ class DemoServer {
   std::shared_ptr<ShopSimulation> shop_;
   std::vector<std::pair<std::string, std::vector<ScriptedAnswer>>> scripts_;
   std::vector<std::pair<std::string, size_t>> served_;  // answers taken per path
+  bool keepRequests_ = true;
   std::vector<RecordedRequest> requests_;
   std::function<void(const RecordedRequest&)> observer_;
 };
