@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "DemoServer.h"
+#include "Loopback.h"
 #include "TestKit.h"
 #include "support/AnsiText.h"
 #include "support/HttpTransport.h"
@@ -26,15 +27,9 @@ const QString kLog = QStringLiteral("_WinHttp");
 
 // A port on which nothing listens.
 int UnusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
+  const LoopbackListener bound = ListenOnLoopback(0);
+  ::close(bound.fd);
+  return bound.port;
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -44,15 +39,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 class OneConnectionRelay {
  public:
   explicit OneConnectionRelay(int targetPort) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listener_, 1);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    const LoopbackListener listener = ListenOnLoopback(1);
+    listener_ = listener.fd;
+    port_ = listener.port;
     thread_ = std::thread([this, targetPort] {
       const int client = ::accept(listener_, nullptr, nullptr);
       ::close(listener_);
