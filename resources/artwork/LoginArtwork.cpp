@@ -80,10 +80,11 @@ QImage LoginBackground() {
   return img;
 }
 
-// The waiting picture: a ring of dots fading round, on the waiting panel's own colour.
+// The waiting picture: a ring of dots fading round, on the waiting panel's own colour (the
+// system window colour, white).
 QImage WaitingPicture() {
   QImage img(64, 64, QImage::Format_RGB32);
-  img.fill(QColor(239, 239, 239));
+  img.fill(Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);

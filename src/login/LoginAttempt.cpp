@@ -36,18 +36,18 @@ bool IsBlankAnswer(const QString& answer) {
 
 bool IsLoginSuccess(const QString& answer) { return answer.contains(QStringLiteral("성공")); }
 
-LoginExchange ExchangeLogin(const QString& host, const QString& id, const QString& password) {
+QString ExchangeLogin(const QString& host, const QString& id, const QString& password) {
   const LoginReply secure = Request(QStringLiteral("https://"), host, id, password);
-  if (!IsBlankAnswer(secure.answer)) return {secure.answer, false};
+  if (!IsBlankAnswer(secure.answer)) return secure.answer;
   if (secure.certificateFailed) {
     // Retrying over plain http would hand the password to whoever answered in the service's place.
     WriteLog(QStringLiteral("w)frmLogin->lblLogin_Click: https://") + host +
              QStringLiteral(" 의 인증서를 확인할 수 없어 로그인하지 않습니다 (http로 다시 보내지 않음)."));
-    return {secure.answer, true};
+    return secure.answer;
   }
   WriteLog(QStringLiteral("w)frmLogin->lblLogin_Click: https://") + host + QStringLiteral(" 의 응답이 비어 있어 http://") +
            host + QStringLiteral(" 로 다시 요청합니다."));
-  return {Request(QStringLiteral("http://"), host, id, password).answer, false};
+  return Request(QStringLiteral("http://"), host, id, password).answer;
 }
 
 void TakeAccountState(const QString& answer, const QString& id, const QString& password) {

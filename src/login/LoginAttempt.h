@@ -8,17 +8,13 @@ bool IsBlankAnswer(const QString& answer);
 // The service signs the shop in when its answer holds "성공" anywhere.
 bool IsLoginSuccess(const QString& answer);
 
-struct LoginExchange {
-  QString answer;                    // the answer of the last request, line-break runs collapsed
-  bool certificateRejected = false;  // https was refused for its certificate: no http request was made
-};
-
 // Posts the account to https://host/program/logins.php and, when that answer is blank for any
 // reason but a certificate that did not verify, once more to http://host. gBaseURL holds the
 // scheme and host of each request from the moment it is built. The request line (password
 // masked) and the answer go to the "_WinHttp" log; a fallback to http and a refused certificate
-// each leave one line in the main log.
-LoginExchange ExchangeLogin(const QString& host, const QString& id, const QString& password);
+// each leave one line in the main log. The result is the answer of the last request, its runs
+// of line breaks collapsed.
+QString ExchangeLogin(const QString& host, const QString& id, const QString& password);
 
 // The account state of a successful login: the shop name (only when the answer carries a
 // storename field), the ID and the password.

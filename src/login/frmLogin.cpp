@@ -18,6 +18,7 @@
 #include "support/ErrorHandler.h"
 #include "support/Log.h"
 #include "support/MessageBox.h"
+#include "support/ProgramFolder.h"
 #include "support/WindowUtils.h"
 
 namespace {
@@ -31,10 +32,10 @@ std::function<void()>& CallDisplayOpener() {
 
 // A skin picture that is there and readable; a missing or unreadable one leaves nothing.
 QPixmap SkinPicture(const QString& name) {
-  const QString path = gSkinPath + QLatin1Char('/') + name;
+  const QString path = PathIn(gSkinPath, name);
   const QFileInfo info(path);
   QPixmap picture;
-  if (info.isFile() && !info.isHidden() && !picture.load(path)) picture = QPixmap();
+  if (info.isFile() && !info.isHidden()) picture.load(path);
   return picture;
 }
 
@@ -120,8 +121,9 @@ frmLogin::frmLogin() {
   picWait->setObjectName(QStringLiteral("picWait"));
   picWait->resize(100, 100);
   picWait->setAutoFillBackground(true);
+  // The system window colour: the background of a text box, not the window face around it.
   QPalette waitPal = picWait->palette();
-  waitPal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  waitPal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
   picWait->setPalette(waitPal);
   imgWait = new QLabel(picWait);
   imgWait->setObjectName(QStringLiteral("imgWait"));
@@ -281,11 +283,15 @@ void frmLogin::lblLogin_Click() {
   bool goOn = handler.run(1, [&] {
     picWait->raise();
     picWait->show();
+    // Painted now, not left to the pass of events below: run from inside a key, click or
+    // activation handler, that one pass leaves the panel off the X screen, and the request
+    // that follows blocks the thread that would put it there.
+    picWait->repaint();
   });
   goOn = goOn && handler.run(2, [] { DoEvents(); });
   if (!isLoaded()) return;
-  LoginExchange exchange;
-  goOn = goOn && handler.run(3, [&] { exchange = ExchangeLogin(ServiceHost(), ID->text(), PW->text()); });
+  QString answer;
+  goOn = goOn && handler.run(3, [&] { answer = ExchangeLogin(ServiceHost(), ID->text(), PW->text()); });
   if (!goOn) {
     // The attempt ends here; the window stays usable for the next one.
     picWait->hide();
@@ -297,10 +303,10 @@ void frmLogin::lblLogin_Click() {
   }
 
   Skipping([&] { picWait->hide(); });
-  if (IsLoginSuccess(exchange.answer)) {
+  if (IsLoginSuccess(answer)) {
     const QString id = ID->text(), password = PW->text();
     Skipping([&] { WriteLoginRecord(chkLoadValue[0]->isChecked(), chkLoadValue[1]->isChecked(), id, password); });
-    Skipping([&] { TakeAccountState(exchange.answer, id, password); });
+    Skipping([&] { TakeAccountState(answer, id, password); });
     Skipping([&] {
       if (CallDisplayOpener()) CallDisplayOpener()();
     });

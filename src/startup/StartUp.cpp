@@ -74,10 +74,9 @@ void Main() {
     return;
   }
 
-  ScreenDpi dpi;
-  if (!step(30, [&] { dpi = CurrentScreenDpi(); })) return;
-  if (!step(31, [&] { gTwipsPerPixelX = TwipsPerPixel(dpi.x); })) return;
-  if (!step(32, [&] { gTwipsPerPixelY = TwipsPerPixel(dpi.y); })) return;
+  // Each factor is its own statement: a screen that cannot be read leaves it at 0 in test mode.
+  if (!step(30, [] { gTwipsPerPixelX = TwipsPerPixel(CurrentScreenDpi().x); })) return;
+  if (!step(31, [] { gTwipsPerPixelY = TwipsPerPixel(CurrentScreenDpi().y); })) return;
   if (!step(40, [] { gSep = QStringLiteral("◈"); })) return;
   if (!step(50, [] { gSkinPath = PathIn(ProgramFolder(), QStringLiteral("skin")); })) return;
   if (!step(51, [] { gSoundPath = PathIn(ProgramFolder(), QStringLiteral("sound")); })) return;

@@ -302,7 +302,9 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
       }
       return result;
     }
-    result.certificateFailed = out.failure.certificate;
+    // One certificate that did not verify marks the whole call, whatever the later attempts
+    // ran into: a server that shows a bad certificate and then stalls is still not to be trusted.
+    result.certificateFailed = result.certificateFailed || out.failure.certificate;
     WriteLog(ErrorLogLine(QStringLiteral("lib_misc"), QStringLiteral("GetWinHttp"), out.failure.line, out.failure.number,
                           out.failure.description),
              kLog);

@@ -13,7 +13,8 @@
 // - Redirects are followed (ten at the most), still as a POST of the same body; a redirect from
 //   https to http is refused and counts as a failed attempt.
 // - TLS certificates are always verified; HttpResult::certificateFailed tells a caller that
-//   the last attempt failed because the server's certificate did not verify.
+//   no attempt got an answer and at least one of them failed because the server's
+//   certificate did not verify.
 // - Logged requests never show the password (MaskPassWord).
 // - The answer is decoded by the charset its Content-Type names; without one as UTF-8 when the
 //   bytes are valid UTF-8, else as CP949.
@@ -27,7 +28,7 @@
 struct HttpResult {
   QString text;                    // the answer text, or the empty text after three failures
   int32_t status = 0;              // HTTP status of the answer; 0 when no attempt got an answer
-  bool certificateFailed = false;  // the last attempt failed verifying the server's certificate
+  bool certificateFailed = false;  // unanswered, and an attempt failed verifying the certificate
 };
 
 class HttpTransport {

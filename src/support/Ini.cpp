@@ -58,11 +58,9 @@ IniLine parseLine(const QByteArray& raw) {
 bool sameName(const QString& a, const QString& b) { return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 // The file's lines without their CR LF or LF; a missing or unreadable file has none.
-QList<QByteArray> readLines(const QString& file, bool* exists = nullptr) {
+QList<QByteArray> readLines(const QString& file) {
   QFile f(file);
-  const bool ok = f.open(QIODevice::ReadOnly);
-  if (exists) *exists = ok;
-  if (!ok) return {};
+  if (!f.open(QIODevice::ReadOnly)) return {};
   QList<QByteArray> lines = f.readAll().split('\n');
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
   for (QByteArray& l : lines)

@@ -37,8 +37,10 @@ class LoginRequestTest : public LoginWindowFixture {
 
   // A server of the given kind, named in the configuration as the service host.
   void startServer(Server kind) {
+    // No case waits for a time-out; these only bound a run that goes wrong. Short ones would
+    // let a slow handshake on a busy machine pass for a server that does not answer.
     CurlTransport::Options options;
-    options.timeouts = {2000, 2000, 2000, 2000};  // no case here waits for one; room for a loaded machine
+    options.timeouts = {2000, 2000, 2000, 2000};
     if (kind == Server::Http) {
       server = std::make_unique<DemoServer>();
     } else {
@@ -166,6 +168,10 @@ TEST_F(LoginRequestTest, DemoAccountSignsInToTheDemoShop) {
   EXPECT_EQ(gStoreName, QStringLiteral("데모 매장"));
   EXPECT_EQ(gBaseURL, "http://" + host());
   EXPECT_EQ(gLoginID, "demo");
+  // The second attempt starts over with https, although the first one ended on http.
+  QStringList schemes;
+  for (const QString& line : requestLines()) schemes << line.section(QStringLiteral("logins() ... "), 1).section(':', 0, 0);
+  EXPECT_EQ(schemes, (QStringList{"https", "http", "https", "http"}));
 }
 
 }  // namespace

@@ -68,6 +68,22 @@ TEST_F(LoginWindowTest, Design) {
   EXPECT_FALSE(w->picWait->isVisibleTo(w));
   EXPECT_EQ(w->lblLogin->palette().color(QPalette::Window), QColor(45, 36, 29));
   EXPECT_TRUE(covered(w));
+  for (const QLineEdit* box : {w->ID, w->PW}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    EXPECT_EQ(box->font().family(), QStringLiteral("여기어때 잘난체"));
+    EXPECT_EQ(box->font().pointSize(), 24);
+    EXPECT_TRUE(box->font().bold());
+    EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  }
+  EXPECT_TRUE(w->windowFlags() & Qt::Tool) << "no button in the taskbar";
+  // The waiting panel has the system window colour (a text box's white, not the window face),
+  // and the waiting picture sits on it without a visible square.
+  const QColor panel = w->picWait->palette().color(QPalette::Window);
+  EXPECT_EQ(panel, QApplication::palette().color(QPalette::Base));
+  EXPECT_TRUE(w->picWait->autoFillBackground());
+  const QImage waiting = w->imgWait->pixmap().toImage();
+  for (const QPoint corner : {QPoint(0, 0), QPoint(63, 0), QPoint(0, 63), QPoint(63, 63)})
+    EXPECT_EQ(waiting.pixelColor(corner), panel);
   EXPECT_EQ(w->PW->echoMode(), QLineEdit::Password);
   EXPECT_EQ(w->PW->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, w->PW), int('*'));
   EXPECT_EQ(w->ID->nextInFocusChain(), w->PW);
@@ -148,7 +164,7 @@ TEST_F(LoginWindowTest, ActivationByRecord) {
       EXPECT_FALSE(seen[0].pwEnabled);
       EXPECT_TRUE(seen[0].covered);
       EXPECT_TRUE(seen[0].waiting);
-      EXPECT_GE(seen[0].ms, 100);
+      EXPECT_GE(seen[0].ms, 99);  // the wait counts whole ticks of 1 ms
       EXPECT_EQ(requests[0].body, "ID=" + c.id + "&PassWord=" + QString(c.pw).replace(" ", "+").replace("&", "%26"));
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, QStringLiteral("로그인에 실패했습니다."));

@@ -18,11 +18,16 @@ class FakeProcessTable final : public ProcessTable {
   std::vector<ProcessEntry> entries;
   std::vector<int32_t> killed;
   std::vector<ProcessEntry> list() override { return entries; }
+  std::vector<QString>* trail = nullptr;  // kill, gone-check and start in the order they happened
   bool kill(int32_t pid) override {
     killed.push_back(pid);
+    if (trail) trail->push_back("kill " + QString::number(pid));
     return true;
   }
-  bool isRunning(int32_t) override { return false; }
+  bool isRunning(int32_t pid) override {
+    if (trail) trail->push_back("gone? " + QString::number(pid));
+    return false;
+  }
 };
 
 class StartUpTest : public ProgramFixture {
@@ -34,7 +39,7 @@ class StartUpTest : public ProgramFixture {
   ScreenDpi dpi{96, 96};
   int openerCalls = 0;
   QStringList opened;
-  std::vector<QString> events;  // box, log and end in the order they happened
+  std::vector<QString> events;  // what happened, in order: boxes, the end, kills, starts
 
   void SetUp() override {
     ProgramFixture::SetUp();
@@ -45,8 +50,10 @@ class StartUpTest : public ProgramFixture {
     SetProcessTable(&processes);
     SetShellOpener([this](const QString& path) {
       opened << path;
+      events.push_back("open");
       return true;
     });
+    processes.trail = &events;
     SetLoginWindowOpener([this] { ++openerCalls; });
   }
   void TearDown() override {
@@ -163,8 +170,13 @@ TEST_F(StartUpTest, SiblingRestartTable) {
     if (c.runningPid) processes.entries.push_back({c.runningPid, "tessaro"});
     processes.killed.clear();
     opened.clear();
+    events.clear();
     Main();
     EXPECT_EQ(processes.killed, c.expectKill ? std::vector<int32_t>{c.runningPid} : std::vector<int32_t>{});
+    // The file starts again only once the old copy is seen gone, or the new one would refuse to run.
+    if (c.expectKill) {
+      EXPECT_EQ(events, (std::vector<QString>{"kill 4321", "gone? 4321", "open"}));
+    }
     EXPECT_EQ(opened, c.expectStart ? QStringList{folder() + "/Tessaro"} : QStringList{});
     QStringList expectedLog{stamp() + QString(40, '='), stamp() + "Version: 1.0.0.0 #19"};
     if (c.expectKill) expectedLog << stamp() + "Prepare ... kill Tessaro (PID 4321)";
@@ -173,20 +185,25 @@ TEST_F(StartUpTest, SiblingRestartTable) {
 }
 
 TEST_F(StartUpTest, RetentionRunsForEveryPatternBeforeTheLoginWindow) {
-  for (int day = 1; day <= 23; ++day) {
-    writeFile(QStringLiteral("2511%1.log").arg(day, 2, 10, QChar('0')), "x");
-    writeFile(QStringLiteral("2511%1_WinHttp_4.log").arg(day, 2, 10, QChar('0')), "x");
-  }
+  // The seven kinds of log start-up prunes, and one it leaves alone.
+  const QStringList pruned{"", "_XmlHttp", "_WinHttp", "_WinHttp_1", "_WinHttp_2", "_WinHttp_3", "_WinHttp_4"};
+  const QString untouched = "_WinHttp_5";
+  for (int day = 1; day <= 23; ++day)
+    for (const QString& suffix : pruned + QStringList{untouched})
+      writeFile(QStringLiteral("2511%1%2.log").arg(day, 2, 10, QChar('0')).arg(suffix), "x");
   int filesAtLogin = -1;
   SetLoginWindowOpener([&] { filesAtLogin = int(QDir(folder()).entryList(QDir::Files).size()); });
   Main();
-  // Main log: 23 old plus today's, 21 stay; the fourth transport log pattern: 23, 21 stay.
+  // Main log: 23 old plus today's, 21 stay; every other kind: 23, 21 stay.
   EXPECT_FALSE(QFile::exists(pathOf("251103.log")));
   EXPECT_TRUE(QFile::exists(pathOf("251104.log")));
   EXPECT_TRUE(QFile::exists(pathOf("261214.log")));
-  EXPECT_FALSE(QFile::exists(pathOf("251102_WinHttp_4.log")));
-  EXPECT_TRUE(QFile::exists(pathOf("251103_WinHttp_4.log")));
-  EXPECT_EQ(filesAtLogin, 42);
+  for (const QString& suffix : pruned.mid(1)) {
+    EXPECT_FALSE(QFile::exists(pathOf("251102" + suffix + ".log"))) << suffix.toStdString();
+    EXPECT_TRUE(QFile::exists(pathOf("251103" + suffix + ".log"))) << suffix.toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(pathOf("251101" + untouched + ".log")));
+  EXPECT_EQ(filesAtLogin, 7 * 21 + 23);
 }
 
 TEST_F(StartUpTest, AFailingStepIsLoggedAndLeavesMainOutsideTestMode) {
@@ -199,9 +216,13 @@ TEST_F(StartUpTest, AFailingStepIsLoggedAndLeavesMainOutsideTestMode) {
   QFile::remove(pathOf("261214.log"));
   Main();
   const QStringList lines = logLines();
-  ASSERT_EQ(lines.size(), 4);
+  ASSERT_EQ(lines.size(), 6);
   EXPECT_EQ(lines[0], stamp() + "e)StartUp->Main[Erl:=30, Eno:=5]");
-  EXPECT_EQ(lines[3], stamp() + "Version: 1.0.0.0 #19");
+  EXPECT_EQ(lines[2], stamp() + "e)StartUp->Main[Erl:=31, Eno:=5]");
+  EXPECT_EQ(lines[5], stamp() + "Version: 1.0.0.0 #19");
+  // A failed statement sets nothing: no window unit is made up from a screen that was not read.
+  EXPECT_EQ(gTwipsPerPixelX, 0);
+  EXPECT_EQ(gTwipsPerPixelY, 0);
   EXPECT_EQ(openerCalls, 1);  // test mode goes on to the login window
 }
 

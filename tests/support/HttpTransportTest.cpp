@@ -5,10 +5,14 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "DemoServer.h"
+#include "Loopback.h"
 #include "TestKit.h"
 #include "support/AnsiText.h"
 #include "support/HttpTransport.h"
@@ -23,18 +27,56 @@ const QString kLog = QStringLiteral("_WinHttp");
 
 // A port on which nothing listens.
 int UnusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
+  const LoopbackListener bound = ListenOnLoopback(0);
+  ::close(bound.fd);
+  return bound.port;
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A port whose first connection is passed through to another port and which then stops
+// listening: the first attempt of a call meets the server behind it, later ones are refused.
+class OneConnectionRelay {
+ public:
+  explicit OneConnectionRelay(int targetPort) {
+    const LoopbackListener listener = ListenOnLoopback(1);
+    listener_ = listener.fd;
+    port_ = listener.port;
+    thread_ = std::thread([this, targetPort] {
+      const int client = ::accept(listener_, nullptr, nullptr);
+      ::close(listener_);
+      if (client < 0) return;
+      const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in to{};
+      to.sin_family = AF_INET;
+      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      to.sin_port = htons(uint16_t(targetPort));
+      if (::connect(server, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        char buffer[16384];
+        for (bool open = true; open && ::poll(fds, 2, 10000) > 0;) {
+          for (int i = 0; i < 2 && open; ++i) {
+            if (!fds[i].revents) continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            open = n > 0 && ::write(fds[1 - i].fd, buffer, size_t(n)) == n;
+          }
+        }
+      }
+      ::close(server);
+      ::close(client);
+    });
+  }
+  ~OneConnectionRelay() {
+    ::shutdown(listener_, SHUT_RDWR);  // ends a wait for a connection that never came
+    thread_.join();
+  }
+  int port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
 
 class HttpTransportTest : public ProgramFixture {
  protected:
@@ -362,6 +404,17 @@ TEST_F(HttpsTransportTest, UntrustedCertificateFailsAndSaysSo) {
   const HttpResult refused = transport.post(QStringLiteral("https://127.0.0.1:%1/").arg(UnusedPort()), "ID=a");
   EXPECT_FALSE(refused.certificateFailed);
 }
+TEST_F(HttpsTransportTest, CertificateFailureIsNotForgottenWhenALaterAttemptFailsOtherwise) {
+  CurlTransport transport;
+  OneConnectionRelay relay(server->port());
+  const HttpResult result = transport.post(QStringLiteral("https://127.0.0.1:%1/program/logins.php").arg(relay.port()), "ID=a");
+  EXPECT_EQ(result.text, "");
+  EXPECT_TRUE(result.certificateFailed);
+  const QStringList lines = logLines(kLog);
+  EXPECT_EQ(lines.filter("Eno:=-2147012721]").size(), 1) << lines.join("\n").toStdString();
+  EXPECT_EQ(lines.filter("Eno:=-2147012867]").size(), 2) << "then refused twice";
+}
+
 TEST_F(HttpsTransportTest, NoRedirectLeadsFromHttpsBackToHttp) {
   DemoServer plain;
   ASSERT_GT(plain.start(), 0);

@@ -34,6 +34,25 @@ TEST_F(LogTest, MultiLineMessageContinuesWithoutStamp) {
   EXPECT_EQ(readFile("261231.log"), QByteArray("[261231-230000.999]first\r\nsecond\r\n[261231-230000.999]third\r\n"));
 }
 
+// The stamp and the file's date are two readings of the clock, the date taken after the stamp.
+TEST_F(LogTest, ALineStampedJustBeforeMidnightCanLandInTheNextDaysFile) {
+  class MidnightClock final : public Clock {
+   public:
+    std::vector<QDateTime> readings{QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)),
+                                    QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0, 0))};
+    uint32_t tick() override { return 0; }
+    QDateTime now() override {
+      const QDateTime t = readings.front();
+      if (readings.size() > 1) readings.erase(readings.begin());
+      return t;
+    }
+  } midnight;
+  SetClock(&midnight);
+  WriteLog(QStringLiteral("late"));
+  EXPECT_EQ(readFile("270101.log"), QByteArray("[261231-235959.999]late\r\n"));
+  EXPECT_FALSE(QFile::exists(pathOf("261231.log")));
+}
+
 TEST_F(LogTest, UnwritableFolderLosesTheLineQuietly) {
   SetProgramFolder(folder() + "/missing");
   WriteLog(QStringLiteral("lost"));
