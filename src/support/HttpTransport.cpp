@@ -37,9 +37,31 @@ int32_t ErrorNumberOf(CURLcode code) {
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE: return HResultOf(12030);
     case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_CONNECT_ERROR: return HResultOf(12175);
     case CURLE_TOO_MANY_REDIRECTS: return HResultOf(kRedirectFailed);
     default: return HResultOf(12004);
+  }
+}
+
+// The server's certificate was not verified: it failed the check, or there was nothing to check
+// it against (no authorities installed). Either way the server is unknown, and the login must
+// not fall back to sending the account in the clear.
+bool IsCertificateFailure(CURLcode code) {
+  switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return true;
+    default: return false;
   }
 }
 
@@ -272,7 +294,7 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
     }
     if (code != CURLE_OK) {
       const QString description = errorText[0] ? QString::fromLocal8Bit(errorText) : QString::fromUtf8(curl_easy_strerror(code));
-      out.failure = {LineOf(code), ErrorNumberOf(code), description, code == CURLE_PEER_FAILED_VERIFICATION};
+      out.failure = {LineOf(code), ErrorNumberOf(code), description, IsCertificateFailure(code)};
       return out;
     }
     long status = 0;

@@ -404,6 +404,19 @@ TEST_F(HttpsTransportTest, UntrustedCertificateFailsAndSaysSo) {
   const HttpResult refused = transport.post(QStringLiteral("https://127.0.0.1:%1/").arg(UnusedPort()), "ID=a");
   EXPECT_FALSE(refused.certificateFailed);
 }
+TEST_F(HttpsTransportTest, NoAuthoritiesToCheckAgainstIsACertificateFailure) {
+  // A machine without its certificate authorities cannot verify any server: that must never
+  // read as "no answer", or the login would retry over plain http.
+  CurlTransport::Options options;
+  options.caFile = folder() + "/no-such-authorities.pem";
+  CurlTransport transport(options);
+  const HttpResult result = transport.post(Q(server->baseUrl() + "/program/logins.php"), "ID=a&PassWord=b");
+  EXPECT_EQ(result.text, "");
+  EXPECT_TRUE(result.certificateFailed);
+  EXPECT_EQ(server->requestCount("/program/logins.php"), 0u);
+  EXPECT_EQ(logLines(kLog).filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012721]").size(), 3);
+}
+
 TEST_F(HttpsTransportTest, CertificateFailureIsNotForgottenWhenALaterAttemptFailsOtherwise) {
   CurlTransport transport;
   OneConnectionRelay relay(server->port());
