@@ -25,30 +25,6 @@ constexpr int32_t kLineSend = 9;
 constexpr int32_t HResultOf(uint32_t winHttpError) { return int32_t(0x80070000u | winHttpError); }
 constexpr uint32_t kRedirectFailed = 12156;
 
-int32_t ErrorNumberOf(CURLcode code) {
-  switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return HResultOf(12002);
-    case CURLE_URL_MALFORMAT: return HResultOf(12005);
-    case CURLE_UNSUPPORTED_PROTOCOL: return HResultOf(12006);
-    case CURLE_COULDNT_RESOLVE_HOST: return HResultOf(12007);
-    case CURLE_COULDNT_CONNECT: return HResultOf(12029);
-    case CURLE_GOT_NOTHING:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_PARTIAL_FILE: return HResultOf(12030);
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_CONNECT_ERROR: return HResultOf(12175);
-    case CURLE_TOO_MANY_REDIRECTS: return HResultOf(kRedirectFailed);
-    default: return HResultOf(12004);
-  }
-}
-
 // The server's certificate was not verified: it failed the check, or there was nothing to check
 // it against (no authorities installed). Either way the server is unknown, and the login must
 // not fall back to sending the account in the clear.
@@ -62,6 +38,24 @@ bool IsCertificateFailure(CURLcode code) {
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return true;
     default: return false;
+  }
+}
+
+int32_t ErrorNumberOf(CURLcode code) {
+  if (IsCertificateFailure(code)) return HResultOf(12175);
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return HResultOf(12002);
+    case CURLE_URL_MALFORMAT: return HResultOf(12005);
+    case CURLE_UNSUPPORTED_PROTOCOL: return HResultOf(12006);
+    case CURLE_COULDNT_RESOLVE_HOST: return HResultOf(12007);
+    case CURLE_COULDNT_CONNECT: return HResultOf(12029);
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE: return HResultOf(12030);
+    case CURLE_SSL_CONNECT_ERROR: return HResultOf(12175);
+    case CURLE_TOO_MANY_REDIRECTS: return HResultOf(kRedirectFailed);
+    default: return HResultOf(12004);
   }
 }
 
