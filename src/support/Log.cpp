@@ -6,6 +6,7 @@
 
 #include "support/AnsiText.h"
 #include "support/Clock.h"
+#include "support/FileDescriptorIo.h"
 #include "support/MessageBox.h"
 #include "support/ProgramFolder.h"
 
@@ -13,21 +14,6 @@ namespace {
 // The box for "no file handle left" is shown once per run: every timer writes log lines, and a
 // modal box that each of them raised again would freeze the display.
 bool gNoHandleBoxShown = false;
-
-bool writeAll(int fd, const QByteArray& bytes) {
-  const char* p = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= n;
-  }
-  return true;
-}
 }  // namespace
 
 void WriteLog(const QString& message, const QString& suffix) {
@@ -46,7 +32,8 @@ void WriteLog(const QString& message, const QString& suffix) {
     }
     return;
   }
-  writeAll(fd, ToAnsi(stamp + message + QStringLiteral("\r\n")));
+  const QByteArray line = ToAnsi(stamp + message + QStringLiteral("\r\n"));
+  WriteAll(fd, line.constData(), size_t(line.size()));
   ::close(fd);
 }
 

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/FileDescriptorIo.h"
+
 namespace {
 
 constexpr unsigned char kFormatVersion = 1;
@@ -67,28 +69,6 @@ int OpenKeyFolder(bool create) {
     return -1;
   }
   return fd;
-}
-
-bool ReadAll(int fd, unsigned char* out, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, out + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const unsigned char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
 }
 
 // The key is used only when it is a regular file of this user that nobody else can read.
