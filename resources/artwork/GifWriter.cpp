@@ -2,13 +2,12 @@
 
 #include <gif_lib.h>
 
-#include <QFile>
 #include <QHash>
 #include <algorithm>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "PublicFile.h"
 
 namespace {
 
@@ -42,12 +41,9 @@ bool WriteGif(const QImage& image, const QString& path) {
     const QRgb c = i < table.size() ? table[i] : qRgb(0, 0, 0);
     map->Colors[i] = GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
   }
-  // giflib would create the file readable by its owner only; the program may run as another
-  // user than the build, so the pictures are made readable by everyone (also when an older
-  // build left them narrower).
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || ::fchmod(fd, 0644) != 0) {
-    if (fd >= 0) ::close(fd);
+  // giflib would create the file readable by its owner only.
+  const int fd = CreatePublicFile(path);
+  if (fd < 0) {
     GifFreeMapObject(map);
     return false;
   }
