@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "TestKit.h"
@@ -94,6 +96,63 @@ TEST(Delay, WaitsWhileEventsRunWithoutSpinning) {
   EXPECT_LT(wall.elapsed(), 1500);
   EXPECT_EQ(ran, 2);
   EXPECT_LT(cpu, 60.0) << "a wait must sleep, not poll the clock";
+}
+
+TEST(WaitUntil, EndsPromptlyWhenAnotherThreadFinishesAndWakesIt) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    done = true;
+    WakeWindowThread();
+  });
+  QElapsedTimer wall;
+  wall.start();
+  const double cpuBefore = cpuMs();
+  const bool finished = WaitUntil(5000, [&] { return done.load(); });
+  const qint64 took = wall.elapsed();
+  const double cpu = cpuMs() - cpuBefore;
+  worker.join();
+  EXPECT_TRUE(finished);
+  EXPECT_GE(took, 149);
+  EXPECT_LT(took, 1500) << "the wake-up must end the wait, not its cap";
+  EXPECT_LT(cpu, 60.0) << "a wait must sleep, not poll";
+}
+
+TEST(WaitUntil, RunsEventsAndTimersUntilItsCapWhenNeverDone) {
+  int qtTicks = 0, programTicks = 0, asked = 0;
+  QTimer qt;
+  QObject::connect(&qt, &QTimer::timeout, [&] { ++qtTicks; });
+  qt.start(30);
+  ProgramTimer timer([&] { ++programTicks; });
+  timer.setInterval(50);
+  timer.setEnabled(true);
+  QElapsedTimer wall;
+  wall.start();
+  const bool finished = WaitUntil(300, [&] {
+    ++asked;
+    return false;
+  });
+  EXPECT_FALSE(finished);
+  EXPECT_GE(wall.elapsed(), 299);
+  EXPECT_LT(wall.elapsed(), 1500);
+  EXPECT_GE(qtTicks, 3);
+  EXPECT_GE(programTicks, 2);
+  EXPECT_GE(asked, qtTicks) << "done() is asked after every pass of the pump";
+}
+
+TEST(WaitUntil, AlreadyDoneOrNoTimeReturnsWithoutHandlingEvents) {
+  struct Case {
+    int32_t capMs;
+    bool done, expected;
+  } cases[] = {{5000, true, true}, {0, false, false}, {-1, false, false}, {0, true, true}};
+  for (const Case& c : cases) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    EXPECT_EQ(WaitUntil(c.capMs, [&] { return c.done; }), c.expected) << c.capMs;
+    EXPECT_FALSE(ran) << c.capMs;
+    DoEvents();
+    EXPECT_TRUE(ran) << c.capMs;
+  }
 }
 
 TEST_F(ShiftedClockFixture, DelayAcrossTheWrapEndsOnTime) {
