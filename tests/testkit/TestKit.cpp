@@ -1,10 +1,16 @@
 #include "TestKit.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "startup/ProgramState.h"
 #include "support/AnsiText.h"
 #include "support/ProgramFolder.h"
+
+QString BuildBinDir() {
+  const QString bin = qEnvironmentVariable("TESSARO_BIN_DIR");
+  return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : bin;
+}
 
 void ProgramFixture::SetUp() {
   ASSERT_TRUE(dir_.isValid());
@@ -14,9 +20,13 @@ void ProgramFixture::SetUp() {
   SetClock(nullptr);
   SetMessageHandler([this](const QString& text, MsgIcon icon) { boxes.push_back({text, icon}); });
   SetEndProgramHandler([this] { ++endCount; });
+  SetChimePlayer(&chime);
+  SetSpeaker(&speaker);
 }
 
 void ProgramFixture::TearDown() {
+  SetChimePlayer(nullptr);
+  SetSpeaker(nullptr);
   SetMessageHandler({});
   SetEndProgramHandler({});
   SetClock(nullptr);

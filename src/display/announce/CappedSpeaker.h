@@ -1,0 +1,30 @@
+#pragma once
+// A Speaker on top of an asynchronous SpeechEngine: hands the text over and waits for its end,
+// letting window events run, but never longer than a cap that grows with the text.
+#include <cstdint>
+
+#include "display/announce/SpeechEngine.h"
+#include "display/announce/Speaker.h"
+
+// The cap of one speech: baseMs + perCharMs for each character (UTF-16 code unit) of the text.
+// The figures come from espeak-ng's Korean voice through speech-dispatcher, measured from the
+// call to the end of the speech: "1234 ! ! " 2.9 s, "9999  9999 ! ! " 4.9 s,
+// "12  34 ! ! 호출되었습니다." 3.7 s, a 39-character announcement 7.5 s, a 78-character one
+// 12.6 s (about 1.5 s of pauses and start, then 150 to 200 ms a Hangul syllable and up to
+// 420 ms a digit, since numbers are read as words). The cap is 1.5 to 2.3 times those, and
+// also covers an engine that is still starting (1.2 to 1.4 s).
+struct SpeechCap {
+  int32_t baseMs = 3000;
+  int32_t perCharMs = 300;
+};
+int32_t SpeechCapMs(const QString& text, SpeechCap cap = {});
+
+class CappedSpeaker final : public Speaker {
+ public:
+  explicit CappedSpeaker(SpeechEngine& engine, SpeechCap cap = {}) : engine_(engine), cap_(cap) {}
+  void speak(const QString& text, const SpeechAbandoned& abandoned = {}) override;
+
+ private:
+  SpeechEngine& engine_;
+  SpeechCap cap_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The asynchronous half of speech, below the Speaker's capped wait: an engine starts a text
+// and reports, from whatever thread it runs on, when it is done with it.
+#include <QString>
+#include <atomic>
+#include <memory>
+
+// One text handed to an engine.
+class SpeechTicket {
+ public:
+  // Whether the engine is done with the text: spoken to its end, cut by a newer text, failed,
+  // or dropped. Any thread.
+  bool finished() const { return finished_.load(); }
+  // Called by the engine from any thread (more than once is harmless); wakes the wait.
+  void finish();
+
+  // Whether the speaker gave the text up (its cap passed, or the caller abandoned it). An
+  // engine that has not begun the text yet drops it rather than speak it late.
+  bool cancelled() const { return cancelled_.load(); }
+  void cancel() { cancelled_.store(true); }
+
+ private:
+  std::atomic<bool> finished_{false};
+  std::atomic<bool> cancelled_{false};
+};
+
+class SpeechEngine {
+ public:
+  virtual ~SpeechEngine() = default;
+  // False once the engine is known not to work (no engine installed, or it failed to start);
+  // true while it works and while it is still starting. Any thread.
+  virtual bool usable() const = 0;
+  // Hands text to the engine and returns at once. A text handed over while another one is
+  // spoken cuts that one short (it finishes).
+  virtual std::shared_ptr<SpeechTicket> start(const QString& text) = 0;
+  // Stops the ticket's speech if it is still under way; returns at once.
+  virtual void stop(const std::shared_ptr<SpeechTicket>& ticket) = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The system's speech engine: Qt's QTextToSpeech (speech-dispatcher on Linux, SAPI on Windows)
+// with a Korean voice where there is one, on a thread of its own.
+//
+// Why a thread: the engine takes more than a second to start, and without an audio server its
+// constructor has been seen to block for more than 40 s. Here nothing of it runs on the window
+// thread: the constructor, the choice of voice and every call run on the engine's thread,
+// and the window thread only hands texts over and reads atomic flags.
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+#include "display/announce/SpeechEngine.h"
+
+class TextToSpeechEngine final : public SpeechEngine {
+ public:
+  // Starts the thread and, on it, the engine; returns at once.
+  TextToSpeechEngine();
+  // Ends the engine and its thread, waiting at most kShutdownWaitMs; a thread still stuck in
+  // the engine's start after that is left to the process's end rather than waited for.
+  ~TextToSpeechEngine() override;
+  TextToSpeechEngine(const TextToSpeechEngine&) = delete;
+  TextToSpeechEngine& operator=(const TextToSpeechEngine&) = delete;
+
+  bool usable() const override;
+  std::shared_ptr<SpeechTicket> start(const QString& text) override;
+  void stop(const std::shared_ptr<SpeechTicket>& ticket) override;
+
+  // How long the engine took to start, in ms; -1 while it is still starting.
+  int64_t startMs() const { return state_->startMs.load(); }
+
+  static constexpr int kShutdownWaitMs = 2000;
+
+ private:
+  // Shared with the worker, which may outlive this object (see the destructor).
+  struct State {
+    std::atomic<bool> unusable{false};
+    std::atomic<int64_t> startMs{-1};
+  };
+  class Worker;
+  std::shared_ptr<State> state_;
+  QThread* thread_;
+  Worker* worker_;  // lives on thread_
+};
