@@ -1,8 +1,10 @@
-// The call display's chime, sound/DDD.wav: a soft two-tone "ding-dong" of about 1.3 s, a
-// falling major third (E5 then C5) with bell-like overtones that fade faster than the tone
-// itself. Each note swells in over 12 ms (no click) and dies away; the whole sound fades to
-// exact silence at its end. Stored as plain 16-bit PCM, mono, 44.1 kHz, peaking at half of full
-// scale, which every WAV player (Qt's QSoundEffect included) reads.
+// The call display's chime, sound/DDD.wav: a soft two-tone "ding-dong" of 1.3 s, a falling
+// major third (E5 then C5) with bell-like overtones that fade faster than the tone itself. Each
+// note swells in over 12 ms (no click) and dies away; the whole sound fades to exact silence
+// and is followed by a quarter second of silence: Qt's QSoundEffect stops its output as soon as
+// it has handed over the last sample and drops the 60 to 120 ms still buffered (measured), so
+// what it drops must be silence, or the chime would end in a click. Stored as plain 16-bit PCM,
+// mono, 44.1 kHz, peaking at half of full scale, which every WAV player reads.
 #include <QByteArray>
 #include <QtMath>
 #include <algorithm>
@@ -19,7 +21,8 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kLengthS = 1.3;
+constexpr double kSoundS = 1.3;
+constexpr double kSilentTailS = 0.25;
 constexpr double kPeak = 0.5;  // of full scale
 
 struct Note {
@@ -27,7 +30,7 @@ struct Note {
   double startS;
   double decayS;  // time constant of the tone's exponential decay
 };
-constexpr Note kNotes[] = {{659.26, 0.0, 0.30}, {523.25, 0.42, 0.45}};
+constexpr Note kNotes[] = {{659.26, 0.0, 0.30}, {523.25, 0.42, 0.35}};
 
 double NoteAt(const Note& n, double t) {
   const double u = t - n.startS;
@@ -42,9 +45,9 @@ double NoteAt(const Note& n, double t) {
 }
 
 std::vector<int16_t> ChimeSamples() {
-  const int count = int(kLengthS * kRate);
-  std::vector<double> wave(size_t(count), 0.0);
-  constexpr double kFadeS = 0.08;
+  const int count = int(kSoundS * kRate);
+  std::vector<double> wave(size_t(count + kSilentTailS * kRate), 0.0);
+  constexpr double kFadeS = 0.15;
   for (int i = 0; i < count; ++i) {
     const double t = double(i) / kRate;
     double v = 0;

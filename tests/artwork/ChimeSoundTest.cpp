@@ -1,6 +1,5 @@
 // The chime the build generates: a plain PCM WAV file that any player reads, about a second
-// long, clearly audible, never clipped, and starting and ending in silence (no click).
-#include <QCoreApplication>
+// long, clearly audible, never clipped, swelling in and ending in a stretch of silence.
 #include <QFile>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -9,12 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+#include "TestKit.h"
 
-QString BinDir() {
-  const QString bin = qEnvironmentVariable("TESSARO_BIN_DIR");
-  return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : bin;
-}
+namespace {
 
 uint32_t U32At(const QByteArray& b, int at) {
   return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
@@ -23,7 +19,7 @@ uint32_t U32At(const QByteArray& b, int at) {
 class ChimeFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    QFile f(BinDir() + "/sound/DDD.wav");
+    QFile f(BuildBinDir() + "/sound/DDD.wav");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     bytes = f.readAll();
     ASSERT_GT(bytes.size(), 44);
@@ -62,10 +58,13 @@ TEST_F(ChimeFile, IsAudibleUnclippedAndStartsAndEndsInSilence) {
   EXPECT_LT(peak, 32000) << "clipped or at the very edge of clipping";
   EXPECT_GT(peak, 8000) << "too quiet";
   EXPECT_GT(rms, 1500) << "mostly silent";
-  EXPECT_LT(std::abs(int(samples.front())), 100);
-  EXPECT_LT(std::abs(int(samples.back())), 100);
   // The first 2 ms swell in rather than jump.
+  EXPECT_LT(std::abs(int(samples.front())), 100);
   for (size_t i = 0; i < 88; ++i) EXPECT_LT(std::abs(int(samples[i])), 4000) << i;
+  // The last 200 ms are silence: a player that cuts off the end of a sound (QSoundEffect drops
+  // up to 120 ms) cuts off silence, not a click.
+  const size_t tail = 44100 / 5;
+  for (size_t i = samples.size() - tail; i < samples.size(); ++i) ASSERT_LT(std::abs(int(samples[i])), 50) << i;
 }
 
 }  // namespace
