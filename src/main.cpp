@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "display/announce/Speaker.h"
 #include "display/frmAlarm.h"
 #include "login/frmLogin.h"
 #include "startup/StartUp.h"
@@ -20,5 +21,8 @@ int main(int argc, char** argv) {
   Main();
   // Start-up that ended early (second copy, an error) leaves no window: nothing to wait for.
   if (LoadedFormCount() == 0) return 0;
+  // The speech engine takes over a second to start (on a thread of its own): by the first
+  // announcement it is ready.
+  StartSpeechEngine();
   return QApplication::exec();
 }

@@ -26,7 +26,6 @@ Speaker& CurrentSpeaker();
 void SetSpeaker(Speaker* speaker);
 
 // Starts the system speaker's engine now, on its own thread, without waiting for it: its start
-// takes more than a second, and without an audio server it has been seen to block for more
-// than 40 s. Call early (at program start) so that the first announcement finds it ready; the
-// first CurrentSpeaker() does the same otherwise.
+// takes over a second (see TextToSpeechEngine.h). Call early (at program start) so that the
+// first announcement finds it ready; the first CurrentSpeaker() does the same otherwise.
 void StartSpeechEngine();

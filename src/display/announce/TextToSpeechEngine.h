@@ -2,10 +2,13 @@
 // The system's speech engine: Qt's QTextToSpeech (speech-dispatcher on Linux, SAPI on Windows)
 // with a Korean voice where there is one, on a thread of its own.
 //
-// Why a thread: the engine takes more than a second to start, and without an audio server its
-// constructor has been seen to block for more than 40 s. Here nothing of it runs on the window
-// thread: the constructor, the choice of voice and every call run on the engine's thread,
-// and the window thread only hands texts over and reads atomic flags.
+// Why a thread: the engine's constructor blocks while it fetches and parses the list of every
+// voice from speech-dispatcher: 1.2 to 1.4 s here, minutes under AddressSanitizer, and more
+// than 40 s has been seen on a machine without an audio server. Nothing of it runs on the
+// window thread: the constructor, the choice of voice and every call run on the engine's
+// thread, and the window thread only hands texts over and reads atomic flags. Without an
+// audio server the start took its usual time here, but a speech then never ended: the
+// speaker's cap is what ends the wait.
 #include <QThread>
 #include <atomic>
 #include <memory>
