@@ -5,7 +5,8 @@
 //
 // The constructor points this process at the server and the dispatcher (XDG_RUNTIME_DIR,
 // PULSE_SERVER, SPEECHD_ADDRESS, HOME and the XDG folders, all inside a temporary folder), so
-// create it before anything in the process touches audio or speech. Every process it starts dies
+// create it before anything in the process touches audio or speech. Qt's audio output connects
+// to a server once per process, so use one per process (CTest runs each test case alone). Every process it starts dies
 // with the test process (PR_SET_PDEATHSIG) and is ended by the destructor, which also ends any
 // other process that carries the runtime folder in its environment (for instance a
 // speech-dispatcher spawned by the speech library).
