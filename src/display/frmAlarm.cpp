@@ -4,16 +4,16 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include "display/DisplaySettings.h"
-#include "display/PixelRect.h"
-#include "startup/ProgramState.h"
-#include "support/ConfigKeys.h"
-#include "support/ErrorHandler.h"
-#include "support/HandCursor.h"
-#include "support/Ini.h"
-#include "support/Log.h"
-#include "support/ProductMark.h"
-#include "support/ProgramFolder.h"
+#include "display/layout/DisplaySettings.h"
+#include "display/layout/PixelRect.h"
+#include "state/ProgramState.h"
+#include "config/ConfigKeys.h"
+#include "log/ErrorHandler.h"
+#include "ui/HandCursor.h"
+#include "config/Ini.h"
+#include "log/Log.h"
+#include "ui/ProductMark.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 QString ReadSetting(const char* key) { return ReadINI(cfg::kSection, key, ConfigFilePath()); }

@@ -8,10 +8,10 @@
 #include <array>
 #include <cstdint>
 
-#include "display/AlarmLayout.h"
-#include "support/ClickLabel.h"
-#include "support/Form.h"
-#include "support/ProgramTimer.h"
+#include "display/layout/AlarmLayout.h"
+#include "ui/ClickLabel.h"
+#include "ui/Form.h"
+#include "platform/ProgramTimer.h"
 
 class frmAlarm : public Form {
   Q_OBJECT

@@ -1,10 +1,10 @@
 #include "login/LoginAttempt.h"
 
-#include "startup/ProgramState.h"
-#include "support/HttpTransport.h"
-#include "support/Log.h"
-#include "support/ServiceRequest.h"
-#include "support/TaggedAnswer.h"
+#include "state/ProgramState.h"
+#include "net/HttpTransport.h"
+#include "log/Log.h"
+#include "net/ServiceRequest.h"
+#include "text/TaggedAnswer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QSettings>
 
-#include "startup/ProgramState.h"
-#include "support/Log.h"
-#include "support/SecretProtection.h"
+#include "state/ProgramState.h"
+#include "log/Log.h"
+#include "platform/SecretProtection.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 
 #include "login/LoginAttempt.h"
 #include "login/LoginRecord.h"
-#include "login/ServiceHost.h"
+#include "config/ServiceHost.h"
 #include "login/TogglePictures.h"
-#include "startup/ProgramState.h"
-#include "support/Conversions.h"
-#include "support/Delay.h"
-#include "support/ErrorHandler.h"
-#include "support/Log.h"
-#include "support/MessageBox.h"
-#include "support/ProgramFolder.h"
-#include "support/WindowUtils.h"
+#include "state/ProgramState.h"
+#include "text/Conversions.h"
+#include "platform/Delay.h"
+#include "log/ErrorHandler.h"
+#include "log/Log.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "ui/WindowUtils.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "support/ClickLabel.h"
-#include "support/Form.h"
+#include "ui/ClickLabel.h"
+#include "ui/Form.h"
 
 class QFrame;
 class QLineEdit;

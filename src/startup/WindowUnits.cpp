@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "support/ErrorHandler.h"
+#include "log/ErrorHandler.h"
 
 namespace {
 std::function<ScreenDpi()> gSource;

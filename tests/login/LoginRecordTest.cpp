@@ -6,8 +6,8 @@
 #include "PerUserStore.h"
 #include "TestKit.h"
 #include "login/LoginRecord.h"
-#include "startup/ProgramState.h"
-#include "support/SecretProtection.h"
+#include "state/ProgramState.h"
+#include "platform/SecretProtection.h"
 
 namespace {
 

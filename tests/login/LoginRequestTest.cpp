@@ -12,11 +12,11 @@
 #include "DemoServer.h"
 #include "LoginWindowFixture.h"
 #include "login/frmLogin.h"
-#include "startup/ProgramState.h"
-#include "support/ConfigKeys.h"
-#include "support/HttpTransport.h"
-#include "support/Ini.h"
-#include "support/ProgramFolder.h"
+#include "state/ProgramState.h"
+#include "config/ConfigKeys.h"
+#include "net/HttpTransport.h"
+#include "config/Ini.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 using demo::Answer;

@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "LoginWindowFixture.h"
-#include "support/HttpTransport.h"
+#include "net/HttpTransport.h"
 #include "login/LoginRecord.h"
 #include "login/frmLogin.h"
-#include "startup/ProgramState.h"
-#include "support/ErrorHandler.h"
-#include "support/SecretProtection.h"
+#include "state/ProgramState.h"
+#include "log/ErrorHandler.h"
+#include "platform/SecretProtection.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
-#include "startup/ProgramState.h"
-#include "startup/SingleCopy.h"
+#include "state/ProgramState.h"
+#include "platform/SingleCopy.h"
 #include "startup/StartUp.h"
 #include "startup/WindowUnits.h"
-#include "support/AnsiText.h"
-#include "support/ErrorHandler.h"
-#include "support/Form.h"
-#include "support/ProgramFolder.h"
-#include "support/Processes.h"
+#include "text/AnsiText.h"
+#include "log/ErrorHandler.h"
+#include "ui/Form.h"
+#include "platform/ProgramFolder.h"
+#include "sibling/Processes.h"
 
 namespace {
 class FakeProcessTable final : public ProcessTable {

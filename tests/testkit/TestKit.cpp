@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "startup/ProgramState.h"
-#include "support/AnsiText.h"
-#include "support/ProgramFolder.h"
+#include "state/ProgramState.h"
+#include "text/AnsiText.h"
+#include "platform/ProgramFolder.h"
 
 void ProgramFixture::SetUp() {
   ASSERT_TRUE(dir_.isValid());

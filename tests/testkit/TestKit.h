@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include "support/Clock.h"
-#include "support/MessageBox.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
 
 // Failure messages show texts as text, not as arrays of code units.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

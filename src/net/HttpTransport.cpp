@@ -1,0 +1,346 @@
+#include "net/HttpTransport.h"
+
+#include <QStringDecoder>
+#include <curl/curl.h>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "text/AnsiText.h"
+#include "platform/Clock.h"
+#include "log/Log.h"
+#include "net/ServiceRequest.h"
+
+namespace {
+const QString kLog = QStringLiteral("_WinHttp");
+
+// Error-log line numbers: the step of an attempt that failed.
+constexpr int32_t kLineCreate = 3;
+constexpr int32_t kLineOpen = 5;
+constexpr int32_t kLineSend = 9;
+
+// The error numbers the platform's request object reported (HRESULTs of WinHTTP errors), so
+// that a log reads the same whichever transport wrote it.
+constexpr int32_t HResultOf(uint32_t winHttpError) { return int32_t(0x80070000u | winHttpError); }
+constexpr uint32_t kRedirectFailed = 12156;
+
+// The server's certificate was not verified: it failed the check, or there was nothing to check
+// it against (no authorities installed). Either way the server is unknown, and the login must
+// not fall back to sending the account in the clear.
+bool IsCertificateFailure(CURLcode code) {
+  switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return true;
+    default: return false;
+  }
+}
+
+int32_t ErrorNumberOf(CURLcode code) {
+  if (IsCertificateFailure(code)) return HResultOf(12175);
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return HResultOf(12002);
+    case CURLE_URL_MALFORMAT: return HResultOf(12005);
+    case CURLE_UNSUPPORTED_PROTOCOL: return HResultOf(12006);
+    case CURLE_COULDNT_RESOLVE_HOST: return HResultOf(12007);
+    case CURLE_COULDNT_CONNECT: return HResultOf(12029);
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE: return HResultOf(12030);
+    case CURLE_SSL_CONNECT_ERROR: return HResultOf(12175);
+    case CURLE_TOO_MANY_REDIRECTS: return HResultOf(kRedirectFailed);
+    default: return HResultOf(12004);
+  }
+}
+
+int32_t LineOf(CURLcode code) {
+  return (code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL) ? kLineOpen : kLineSend;
+}
+
+struct CurlEasyDeleter {
+  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct CurlListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct CurlMultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+using SteadyClock = std::chrono::steady_clock;
+
+struct Received {
+  QByteArray body;
+  QByteArray statusText;  // reason phrase of the last status line
+  int64_t bytes = 0;      // everything read off the wire so far, headers included
+};
+
+// What the wait of one attempt watches: when the request last got anywhere, and where it went.
+struct Progress {
+  CURL* handle = nullptr;
+  bool connected = false;     // a connection is up and the request is about to go out on it
+  SteadyClock::time_point last;
+  bool secureSeen = false;    // the request went to an https address at some point
+  bool downgradeRefused = false;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* received = static_cast<Received*>(user);
+  received->body.append(data, qsizetype(size * count));
+  received->bytes += int64_t(size * count);
+  return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  static_cast<Received*>(user)->bytes += int64_t(size * count);
+  const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+  // "HTTP/1.1 404 Not Found": a new status line (after "100 Continue" too) replaces the text.
+  if (line.startsWith("HTTP/")) {
+    const qsizetype codeAt = line.indexOf(' ');
+    const qsizetype reasonAt = codeAt < 0 ? -1 : line.indexOf(' ', codeAt + 1);
+    static_cast<Received*>(user)->statusText = reasonAt < 0 ? QByteArray() : line.mid(reasonAt + 1);
+  }
+  return size * count;
+}
+
+// Runs when a connection is up, right before a request goes out on it (each redirect again). The
+// service's requests carry the password: once a request went to an https address, none of its
+// redirects may send it over plain http.
+int OnRequestGoingOut(void* user, char*, char*, int, int) {
+  auto* progress = static_cast<Progress*>(user);
+  progress->connected = true;
+  progress->last = SteadyClock::now();
+  char* scheme = nullptr;
+  curl_easy_getinfo(progress->handle, CURLINFO_SCHEME, &scheme);
+  const bool secure = scheme && QByteArray(scheme).compare("https", Qt::CaseInsensitive) == 0;
+  if (progress->secureSeen && !secure) {
+    progress->downgradeRefused = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  progress->secureSeen = progress->secureSeen || secure;
+  return CURL_PREREQFUNC_OK;
+}
+
+// Waits for one request the way the platform's request object bounded it: the connection (name
+// resolution included) within the resolve and connect time-outs, and after that no pause longer
+// than the send time-out while the request goes out, nor longer than the receive time-out between
+// two pieces of the answer. A server that accepts and never answers fails after the receive
+// time-out; one that answers slowly but steadily is read to the end.
+CURLcode PerformWatched(CURL* h, const HttpTimeouts& t, const Received& received, int64_t bodySize, Progress& progress) {
+  std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  curl_multi_add_handle(multi.get(), h);
+  CURLcode result = CURLE_OK;
+  int64_t seenBytes = 0;
+  curl_off_t seenUpload = 0;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+        if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+      break;
+    }
+    const SteadyClock::time_point now = SteadyClock::now();
+    curl_off_t uploaded = 0;
+    curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    if (received.bytes != seenBytes || uploaded != seenUpload) {
+      seenBytes = received.bytes;
+      seenUpload = uploaded;
+      progress.last = now;
+    }
+    long waitMs = 1000;
+    if (progress.connected) {
+      const int64_t limit = uploaded < bodySize ? t.sendMs : t.receiveMs;
+      const int64_t idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - progress.last).count();
+      if (idle >= limit) {
+        result = CURLE_OPERATION_TIMEDOUT;
+        break;
+      }
+      waitMs = long(limit - idle);
+    }
+    long curlWaitMs = -1;
+    curl_multi_timeout(multi.get(), &curlWaitMs);
+    if (curlWaitMs >= 0) waitMs = std::min(waitMs, curlWaitMs);
+    if (waitMs > 0) curl_multi_poll(multi.get(), nullptr, 0, int(waitMs), nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), h);
+  return result;
+}
+
+HttpTransport* gTransport = nullptr;
+
+struct Failure {
+  int32_t line;
+  int32_t number;
+  QString description;
+  bool certificate = false;
+};
+
+struct AttemptOutcome {
+  bool answered = false;
+  int32_t status = 0;
+  QString text;
+  QString statusText;
+  Failure failure{};
+};
+}  // namespace
+
+QString DecodeAnswer(const QByteArray& body, const QByteArray& contentType) {
+  const QByteArray lower = contentType.toLower();
+  const qsizetype at = lower.indexOf("charset=");
+  if (at >= 0) {
+    QByteArray name = contentType.mid(at + 8);
+    const qsizetype end = name.indexOf(';');
+    if (end >= 0) name.truncate(end);
+    name = name.trimmed();
+    if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"')) name = name.mid(1, name.size() - 2);
+    QStringDecoder named(name.constData());
+    if (!name.isEmpty() && named.isValid()) return named.decode(body);
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = utf8.decode(body);
+  if (!utf8.hasError()) return text;
+  return FromAnsi(body);
+}
+
+CurlTransport::CurlTransport() : CurlTransport(Options{}) {}
+CurlTransport::CurlTransport(Options options) : options_(std::move(options)) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpResult CurlTransport::post(const QString& address, const QString& formData) {
+  const QString logged = LoggedRequest(address, formData);
+  const QByteArray url = address.toUtf8();
+  const QByteArray body = formData.toUtf8();
+  const HttpTimeouts& t = options_.timeouts;
+  const int64_t connectMs = std::max<int64_t>(1, int64_t(t.resolveMs) + t.connectMs);
+  // A backstop only, against a server that keeps trickling: the phases are bounded on their own.
+  const int64_t totalMs = std::max<int64_t>(1, connectMs + t.sendMs + t.receiveMs);
+  const QByteArray caFile = options_.caFile.toLocal8Bit();
+
+  // One attempt: a fresh handle, so no connection, cookie or session carries over.
+  auto attempt = [&]() -> AttemptOutcome {
+    AttemptOutcome out;
+    std::unique_ptr<CURL, CurlEasyDeleter> handle(curl_easy_init());
+    if (!handle) {
+      out.failure = {kLineCreate, ErrorNumberOf(CURLE_FAILED_INIT), QStringLiteral("The request object could not be created")};
+      return out;
+    }
+    CURL* h = handle.get();
+    Received received;
+    Progress progress;
+    progress.handle = h;
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<curl_slist, CurlListDeleter> headers;
+    for (const char* header : {"Content-Type: application/x-www-form-urlencoded", "User-Agent: Firefox 3.6.4",
+                               // curl's own additions, which the service never got from us
+                               "Accept:", "Expect:"}) {
+      headers.reset(curl_slist_append(headers.release(), header));
+    }
+
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connectMs));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(totalMs));
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &received);
+    // Redirects are followed as the platform's request object followed them, still as a POST of
+    // the same body (the service reads its fields from it), ten at the most, never from https
+    // back to http.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, OnRequestGoingOut);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &progress);
+
+    const CURLcode code = PerformWatched(h, options_.timeouts, received, body.size(), progress);
+    if (progress.downgradeRefused) {
+      out.failure = {kLineSend, HResultOf(kRedirectFailed), QStringLiteral("A redirect from https to http was refused")};
+      return out;
+    }
+    if (code != CURLE_OK) {
+      const QString description = errorText[0] ? QString::fromLocal8Bit(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+      out.failure = {LineOf(code), ErrorNumberOf(code), description, IsCertificateFailure(code)};
+      return out;
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    char* contentType = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+    out.answered = true;
+    out.status = int32_t(status);
+    out.text = DecodeAnswer(received.body, contentType ? QByteArray(contentType) : QByteArray());
+    out.statusText = QString::fromLatin1(received.statusText);
+    return out;
+  };
+
+  HttpResult result;
+  for (int failures = 0;;) {
+    const uint32_t start = GetTick();
+    const AttemptOutcome out = attempt();
+    const QString took = QString::number(TickDiff(start, GetTick())) + QStringLiteral("ms 걸림. ");
+    if (out.answered) {
+      result.text = out.text;
+      result.status = out.status;
+      result.certificateFailed = false;
+      if (out.status != 200) {
+        WriteLog(QStringLiteral("GetWinHttp ... <실패> (") + QString::number(out.status) + QStringLiteral("): ") + took +
+                     QLatin1Char('(') + out.statusText + QStringLiteral(")\r\n") + logged,
+                 kLog);
+      }
+      return result;
+    }
+    // One certificate that did not verify marks the whole call, whatever the later attempts
+    // ran into: a server that shows a bad certificate and then stalls is still not to be trusted.
+    result.certificateFailed = result.certificateFailed || out.failure.certificate;
+    WriteLog(ErrorLogLine(QStringLiteral("lib_misc"), QStringLiteral("GetWinHttp"), out.failure.line, out.failure.number,
+                          out.failure.description),
+             kLog);
+    WriteLog(QStringLiteral("GetWinHttp ... <실패2>: ") + took + logged, kLog);
+    if (++failures >= 3) return result;
+    WriteLog(QStringLiteral("GetWinHttp ... 재시도"), kLog);
+  }
+}
+
+HttpTransport& CurrentHttpTransport() {
+  static CurlTransport real;
+  return gTransport ? *gTransport : real;
+}
+
+void SetHttpTransport(HttpTransport* transport) { gTransport = transport; }
+
+QString GetWinHttp(const QString& address, const QString& formData) {
+  return CurrentHttpTransport().post(address, formData).text;
+}
+
+HttpResult PostWinHttp(const QString& address, const QString& formData) {
+  return CurrentHttpTransport().post(address, formData);
+}

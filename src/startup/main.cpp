@@ -1,0 +1,24 @@
+#include <QApplication>
+
+#include "display/frmAlarm.h"
+#include "login/frmLogin.h"
+#include "startup/StartUp.h"
+#include "ui/Fonts.h"
+#include "ui/Form.h"
+
+int main(int argc, char** argv) {
+  // One layout pixel is one screen pixel: window sizes are given in pixels and twips.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tessaro"));
+  // The program ends when its last window is unloaded, which the window registry tracks.
+  QApplication::setQuitOnLastWindowClosed(false);
+  InstallFontSubstitutions();
+
+  SetLoginWindowOpener(OpenLoginWindowAtStart);
+  SetCallDisplayOpener(ShowCallDisplay);
+  Main();
+  // Start-up that ended early (second copy, an error) leaves no window: nothing to wait for.
+  if (LoadedFormCount() == 0) return 0;
+  return QApplication::exec();
+}

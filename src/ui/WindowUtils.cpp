@@ -1,0 +1,82 @@
+#include "ui/WindowUtils.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "state/ProgramState.h"
+#include "log/ErrorHandler.h"
+
+namespace {
+int32_t roundHalfEven(double value) {
+  const double r = std::nearbyint(value);  // the default rounding mode sends halves to even
+  if (!std::isfinite(r) || r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
+    throw RuntimeError(6, QStringLiteral("Overflow"));
+  return int32_t(r);
+}
+
+int32_t divide(int32_t a, int32_t b) {
+  if (b == 0) throw RuntimeError(11, QStringLiteral("Division by zero"));
+  return a / b;
+}
+
+// The next control of window's focus chain that Tab would reach, or nullptr.
+QWidget* nextTabStop(QWidget* window) {
+  QWidget* start = window->focusWidget() ? window->focusWidget() : window;
+  QWidget* w = start;
+  while ((w = w->nextInFocusChain()) && w != start) {
+    if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+        !w->focusProxy())
+      return w;
+  }
+  return nullptr;
+}
+
+void moveFocus(int times) {
+  for (int i = 0; i < times; ++i) {
+    QWidget* window = QApplication::activeWindow();
+    if (!window) return;
+    if (QWidget* next = nextTabStop(window)) next->setFocus(Qt::TabFocusReason);
+  }
+}
+}  // namespace
+
+QRegion RoundRectRegion(int right, int bottom, int cornerWidth, int cornerHeight) {
+  if (right <= 0 || bottom <= 0) return QRegion();
+  const int cw = std::clamp(cornerWidth, 0, right);
+  const int ch = std::clamp(cornerHeight, 0, bottom);
+  if (cw < 2 || ch < 2) return QRegion(0, 0, right, bottom);
+  QRegion region(cw / 2, 0, right - 2 * (cw / 2), bottom);
+  region += QRegion(0, ch / 2, right, bottom - 2 * (ch / 2));
+  for (const QPoint corner : {QPoint(0, 0), QPoint(right - cw, 0), QPoint(0, bottom - ch), QPoint(right - cw, bottom - ch)})
+    region += QRegion(QRect(corner, QSize(cw, ch)), QRegion::Ellipse);
+  return region;
+}
+
+void FormRound(QWidget* window, double cornerSize) {
+  ErrorHandler handler(QStringLiteral("lib_misc"), QStringLiteral("FormRound"));
+  int32_t w = 0, h = 0, corner = 0;
+  // The window's size goes through twips, as every window size does, and back to whole pixels.
+  if (!handler.run(10, [&] { w = divide(roundHalfEven(double(window->width() * gTwipsPerPixelX)), gTwipsPerPixelX); })) return;
+  if (!handler.run(20, [&] { h = divide(roundHalfEven(double(window->height() * gTwipsPerPixelY)), gTwipsPerPixelY); })) return;
+  if (!handler.run(30, [&] { corner = roundHalfEven(cornerSize); })) return;
+  handler.run(40, [&] {
+    window->setMask(RoundRectRegion(w + 1, h + 1, corner, corner));
+    window->update();
+  });
+}
+
+void SendKeys(const QString& keys, bool wait) {
+  const QString rest = QString(keys).remove(QStringLiteral("{TAB}"), Qt::CaseInsensitive);
+  if (!rest.isEmpty() || keys.isEmpty()) return;  // only Tab is ever sent
+  const int times = int(keys.size() / 5);
+  if (wait) {
+    moveFocus(times);
+  } else {
+    QTimer::singleShot(0, qApp, [times] { moveFocus(times); });
+  }
+}

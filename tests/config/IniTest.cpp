@@ -1,0 +1,137 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "TestKit.h"
+#include "text/AnsiText.h"
+#include "text/Conversions.h"
+#include "config/Ini.h"
+#include "platform/ProgramFolder.h"
+
+namespace {
+class IniTest : public ProgramFixture {
+ protected:
+  QString cfg() const { return ConfigFilePath(); }
+  QString read(const QString& key, const QString& section = cfg::kSection) const { return ReadINI(section, key, cfg()); }
+  void write(const QString& key, const QString& value, const QString& section = cfg::kSection) const {
+    WriteINI(section, key, value, cfg());
+  }
+  void writeCfg(const QByteArray& bytes) const { writeFile("Mirodel.cfg", bytes); }
+  QByteArray cfgBytes() const { return readFile("Mirodel.cfg"); }
+};
+
+// A configuration as a shop PC holds it: CP949, CR LF, names in mixed case, a second section.
+QByteArray Cp949Fixture() {
+  return "[Set]\r\n" + ToAnsi(QStringLiteral("calltext=호출되었습니다.!$#crlf!$#카운터로 와 주세요\r\n")) +
+         "ScreenSize=2\r\n" + ToAnsi(QStringLiteral("bottomtext=오늘도 좋은 하루\r\n")) + "\r\n[Other]\r\nLeftC=5\r\n";
+}
+
+TEST_F(IniTest, ReadsCp949ValuesExactly) {
+  writeCfg(Cp949Fixture());
+  EXPECT_EQ(read(cfg::calltext), QStringLiteral("호출되었습니다.!$#crlf!$#카운터로 와 주세요"));
+  EXPECT_EQ(DecodeLineBreaks(read(cfg::calltext)), QStringLiteral("호출되었습니다.\r\n카운터로 와 주세요"));
+  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("오늘도 좋은 하루"));
+  EXPECT_EQ(read(cfg::ScreenSize), QStringLiteral("2"));
+  EXPECT_EQ(read(cfg::LeftC, "Other"), QStringLiteral("5"));
+}
+
+TEST_F(IniTest, MissingFileSectionOrKeyReadsEmpty) {
+  EXPECT_EQ(read(cfg::ScreenSize), QString());  // no file
+  writeCfg(Cp949Fixture());
+  EXPECT_EQ(read(cfg::ScreenSize, "Nowhere"), QString());
+  EXPECT_EQ(read(cfg::LeftC), QString());  // only in another section
+  EXPECT_EQ(read(cfg::alramsound), QString());
+}
+
+TEST_F(IniTest, ProfileSyntax) {
+  writeCfg("ScreenSize=9\n"                 // before any section: belongs to none
+           "  [ sEt ]  \n"
+           "  screensize  =  3  \n"         // LF only, blanks around name and value
+           "calltime=\"10\xC3\xCA\"\n"      // quotes around a CP949 value
+           "bottomtext='a'b\n"              // a quote without its partner at the end stays
+           "alarmtext=\"x'\n"               // unmatched quotes stay
+           "visiblesb1= \"  spaced  \" \n"  // blanks inside the quotes stay
+           "junk line without equals\n"
+           "SCREENSIZE=4\n"                 // a later duplicate loses
+           "[set]\n"
+           "LeftC=100\n"                    // a second section of the same name is searched too
+           "ScreenSize=5\n");
+  EXPECT_EQ(read(cfg::ScreenSize), QStringLiteral("3"));
+  EXPECT_EQ(read(cfg::calltime), QStringLiteral("10초"));
+  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("'a'b"));
+  EXPECT_EQ(read(cfg::alarmtext), QStringLiteral("\"x'"));
+  EXPECT_EQ(read(cfg::visiblesb1), QStringLiteral("  spaced  "));
+  EXPECT_EQ(read(cfg::LeftC), QStringLiteral("100"));
+  EXPECT_EQ(read(cfg::ScreenSize, " SET "), QStringLiteral("3"));
+}
+
+TEST_F(IniTest, ReadStopsAt254BytesWithoutSplittingACharacter) {
+  const QByteArray ascii(300, 'x');
+  // "a" then 127 syllables: 255 bytes, so byte 254 is the lead byte of the last syllable.
+  const QString hangul = QStringLiteral("a") + QString(127, QChar(0xD638));  // 호
+  writeCfg("[Set]\r\nbottomtext=" + ascii + "\r\ncalltext=" + ToAnsi(hangul) + "\r\nalarmtext=" +
+           ToAnsi(QString(127, QChar(0xD638))) + "\r\n");
+  EXPECT_EQ(read(cfg::bottomtext), QString::fromLatin1(ascii.left(254)));
+  EXPECT_EQ(read(cfg::calltext), hangul.left(127));   // the cut syllable is dropped whole
+  EXPECT_EQ(read(cfg::alarmtext).size(), 127);        // exactly 254 bytes: nothing is dropped
+}
+
+TEST_F(IniTest, FirstWriteCreatesFileSectionAndKey) {
+  write(cfg::calltext, QStringLiteral("호출되었습니다."));
+  EXPECT_EQ(cfgBytes(), "[Set]\r\n" + ToAnsi(QStringLiteral("calltext=호출되었습니다.")) + "\r\n");
+  EXPECT_EQ(read(cfg::calltext), QStringLiteral("호출되었습니다."));
+  EXPECT_EQ(read(cfg::calltext).size(), 8);
+}
+
+TEST_F(IniTest, UpdateKeepsEveryOtherLineAndAppendsNewKeysToTheirSection) {
+  writeCfg("; shop PC\r\n[Set]\r\nLeftC=1024\r\nscreensize=0\r\n\r\n[Other]\r\nx=1\r\n");
+  write(cfg::ScreenSize, "3");                    // existing key, other case: updated in place
+  write(cfg::TopC, "-20");                        // new key: end of its section, before the blank line
+  write("Key", "v", "New");                       // new section: end of file
+  write(cfg::calltext, "");                       // an empty value is written as empty
+  EXPECT_EQ(cfgBytes(),
+            "; shop PC\r\n[Set]\r\nLeftC=1024\r\nscreensize=3\r\nTopC=-20\r\ncalltext=\r\n\r\n"
+            "[Other]\r\nx=1\r\n[New]\r\nKey=v\r\n");
+  EXPECT_EQ(read(cfg::TopC), QStringLiteral("-20"));
+  EXPECT_EQ(read(cfg::calltext), QString());
+}
+
+TEST_F(IniTest, LfFileIsRewrittenWithCrLf) {
+  writeCfg("[Set]\nLeftC=1\nTopC=2");  // no line end after the last line either
+  write(cfg::LeftC, "7");
+  EXPECT_EQ(cfgBytes(), QByteArray("[Set]\r\nLeftC=7\r\nTopC=2\r\n"));
+}
+
+TEST_F(IniTest, RawLineBreaksAndNulCannotPlantAKey) {
+  static const char kRaw[] = "hello\r\nScreenSize=4\nLeftC=9\rx\0y";
+  write(cfg::bottomtext, QString::fromUtf8(kRaw, sizeof kRaw - 1));
+  EXPECT_EQ(read(cfg::ScreenSize), QString());
+  EXPECT_EQ(read(cfg::LeftC), QString());
+  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("hello  ScreenSize=4 LeftC=9 x y"));
+  EXPECT_EQ(cfgBytes().count('\n'), 2);
+}
+
+TEST_F(IniTest, UnencodableCharactersAreWrittenAsQuestionMarks) {
+  write(cfg::bottomtext, QStringLiteral("a\U0001F600b\u0E01c"));
+  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("a?b?c"));
+}
+
+TEST_F(IniTest, WriteReplacesTheFileInsteadOfRewritingItInPlace) {
+  writeCfg("[Set]\r\nLeftC=1\r\n");
+  QFile before(pathOf("Mirodel.cfg"));
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  write(cfg::LeftC, "2");
+  // A reader that had the old file open still sees it whole: the new content went to another
+  // file that then took the name, so no moment exists where the name holds a truncated file.
+  EXPECT_EQ(before.readAll(), QByteArray("[Set]\r\nLeftC=1\r\n"));
+  EXPECT_EQ(read(cfg::LeftC), QStringLiteral("2"));
+  EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Mirodel.cfg"});
+}
+
+TEST_F(IniTest, FailedWriteChangesNothing) {
+  const QString missingFolderFile = folder() + "/missing/Mirodel.cfg";
+  WriteINI(cfg::kSection, cfg::LeftC, "5", missingFolderFile);
+  EXPECT_FALSE(QFile::exists(missingFolderFile));
+  EXPECT_EQ(ReadINI(cfg::kSection, cfg::LeftC, missingFolderFile), QString());
+}
+}  // namespace
