@@ -1,15 +1,15 @@
 #include "display/frmAlarm.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include "display/layout/DisplaySettings.h"
+#include "display/layout/AlarmLoadSteps.h"
 #include "display/layout/PixelRect.h"
 #include "state/ProgramState.h"
 #include "config/ConfigKeys.h"
 #include "log/ErrorHandler.h"
 #include "ui/HandCursor.h"
+#include "ui/SkinPicture.h"
 #include "config/Ini.h"
 #include "log/Log.h"
 #include "ui/ProductMark.h"
@@ -24,8 +24,8 @@ int32_t TwipsX() { return gTwipsPerPixelX > 0 ? gTwipsPerPixelX : 15; }
 int32_t TwipsY() { return gTwipsPerPixelY > 0 ? gTwipsPerPixelY : 15; }
 
 // The error-log line of the load, for a fault the load survives.
-void LogLoadError(int32_t line, int32_t number, const QString& description) {
-  WriteLog(ErrorLogLine(QStringLiteral("frmAlarm"), QStringLiteral("Form_Load"), line, number, description));
+void LogLoadError(AlarmLoadStep step, int32_t number, const QString& description) {
+  WriteLog(ErrorLogLine(QStringLiteral("frmAlarm"), QStringLiteral("Form_Load"), LineOf(step), number, description));
 }
 
 QColor ColorOf(const LayoutColor& c, const QPalette& palette) {
@@ -92,32 +92,32 @@ frmAlarm::frmAlarm() {
   LoopTimer.setInterval(100);
 }
 
+namespace {
+// The layout steps read the configuration and the shared state at the moment they run.
+class ConfigLoadSource final : public AlarmLoadSource {
+ public:
+  QString screenSize() override { return ReadSetting(cfg::ScreenSize); }
+  QString visibleSb2() override { return ReadSetting(cfg::visiblesb2); }
+  QString visibleSb1() override { return ReadSetting(cfg::visiblesb1); }
+  int32_t twipsPerPixelX() override { return TwipsX(); }
+  int32_t twipsPerPixelY() override { return TwipsY(); }
+  int32_t leftC() override { return gLeftC; }
+  int32_t topC() override { return gTopC; }
+  int16_t useDualMonitor() override { return gUseDualMonitor; }
+};
+}  // namespace
+
 void frmAlarm::Form_Load() {
   ErrorHandler h(QStringLiteral("frmAlarm"), QStringLiteral("Form_Load"));
+  ConfigLoadSource source;
   // Each step runs under the handler: outside test mode the first failing one ends the load,
   // leaving the window with the steps done so far and without its poll.
-  const std::function<void()> steps[] = {
-      [this] { readLayoutIndex(); },
-      [this] { ApplyWindowSize(layout_, TwipsX(), TwipsY()); },
-      [this] { ApplyWindowPosition(layout_, TwipsX(), TwipsY(), gLeftC, gTopC); },
-      [this] { HideNoticeLayer(layout_); },
-      [this] { createGridCellWidgets(); },
-      [this] { setButtonCursors(); },
-      [this] { applyVolume(); },
-      [this] { applyBottomPanel(); },
-      [this] { writeCallTextDefault(); },
-      [this] { ApplyPreparationRows(layout_, ReadSetting(cfg::visiblesb2)); },
-      [this] { ApplyPlacement(layout_, gUseDualMonitor); },
-      [this] { loadBackground(); },
-      [this] { ApplyCalledGrid(layout_, ReadSetting(cfg::visiblesb1)); },
-      [this] { ApplyScaling(layout_); },
-      [this] { layout_.상호.caption = gStoreName; },
-      [this] { applyPollInterval(); },
-  };
   bool completed = true;
-  int32_t line = 0;
-  for (const auto& step : steps) {
-    if (!h.run(++line, step)) {
+  for (const AlarmLoadStep step : kAlarmLoadSteps) {
+    if (!h.run(LineOf(step), [&] {
+          RunLayoutStep(step, layout_, source);
+          runWindowStep(step);
+        })) {
       completed = false;
       break;
     }
@@ -127,19 +127,34 @@ void frmAlarm::Form_Load() {
   if (completed) LoopTimer.setEnabled(true);
 }
 
+void frmAlarm::runWindowStep(AlarmLoadStep step) {
+  switch (step) {
+    case AlarmLoadStep::LayoutIndex: gScreenSize = layout_.screenSize; return;
+    case AlarmLoadStep::CreateCells: createGridCellWidgets(); return;
+    case AlarmLoadStep::ButtonCursors: setButtonCursors(); return;
+    case AlarmLoadStep::Volume: applyVolume(); return;
+    case AlarmLoadStep::BottomPanel: applyBottomPanel(); return;
+    case AlarmLoadStep::CallTextDefault: writeCallTextDefault(); return;
+    case AlarmLoadStep::Background: loadBackground(); return;
+    case AlarmLoadStep::StoreName: layout_.상호.caption = gStoreName; return;
+    case AlarmLoadStep::PollInterval: applyPollInterval(); return;
+    case AlarmLoadStep::WindowSize:
+    case AlarmLoadStep::WindowPosition:
+    case AlarmLoadStep::HideNotice:
+    case AlarmLoadStep::Rows:
+    case AlarmLoadStep::Placement:
+    case AlarmLoadStep::Grid:
+    case AlarmLoadStep::Scaling: return;  // the layout's alone
+  }
+}
+
 void frmAlarm::Form_Unload() {
   LoopTimer.setEnabled(false);
   BlinkTimer.setEnabled(false);
   TimerClock.setEnabled(false);
 }
 
-void frmAlarm::readLayoutIndex() {
-  gScreenSize = LayoutIndexFromSetting(ReadSetting(cfg::ScreenSize));
-  layout_.screenSize = gScreenSize;
-}
-
 void frmAlarm::createGridCellWidgets() {
-  CreateGridCells(layout_);
   for (int i = 1; i < kCellCount; ++i) {
     const size_t k = size_t(i);
     picA1_[k] = NewControl<QWidget>(this, layout_.picA1[k].name);
@@ -167,7 +182,7 @@ void frmAlarm::applyVolume() {
   if (!volume) {
     // A volume that is not a number must not cost the shop its calls: note it and go on at
     // full volume.
-    LogLoadError(7, 13, QStringLiteral("Type mismatch"));
+    LogLoadError(AlarmLoadStep::Volume, 13, QStringLiteral("Type mismatch"));
     w1Volume_ = 100;
     return;
   }
@@ -187,23 +202,18 @@ void frmAlarm::writeCallTextDefault() {
 
 void frmAlarm::loadBackground() {
   if (layout_.backgroundName.isEmpty()) return;
-  const QString path = PathIn(gSkinPath, layout_.backgroundName);
-  if (!QFileInfo(path).isFile()) return;
-  QImageReader reader(path);
-  const QImage picture = reader.read();
-  if (picture.isNull()) {
-    // A damaged picture is logged and shown as no picture; the display still lays out and polls.
-    LogLoadError(12, 481, QStringLiteral("Invalid picture: ") + path);
-    return;
-  }
-  background_ = QPixmap::fromImage(picture);
+  const SkinPicture loaded = LoadSkinPicture(layout_.backgroundName);
+  // A damaged picture is logged and shown as no picture; the display still lays out and polls.
+  if (loaded.unreadable)
+    LogLoadError(AlarmLoadStep::Background, 481, QStringLiteral("Invalid picture: ") + PathIn(gSkinPath, layout_.backgroundName));
+  if (!loaded.picture.isNull()) background_ = loaded.picture;
 }
 
 void frmAlarm::applyPollInterval() {
   const PollInterval interval = PollIntervalFromSetting(ReadSetting(cfg::calltime));
   // An interval too long for 32-bit milliseconds is logged and clamped rather than stopping the
   // poll for good.
-  if (interval.overflowed) LogLoadError(16, 6, QStringLiteral("Overflow"));
+  if (interval.overflowed) LogLoadError(AlarmLoadStep::PollInterval, 6, QStringLiteral("Overflow"));
   LastLoadTick = 0;
   LoadIntervalMs = interval.milliseconds;
 }

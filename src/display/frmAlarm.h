@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "display/layout/AlarmLayout.h"
+#include "display/layout/AlarmLoadSteps.h"
 #include "ui/ClickLabel.h"
 #include "ui/Form.h"
 #include "platform/ProgramTimer.h"
@@ -46,8 +47,8 @@ class frmAlarm : public Form {
   void BlinkTimer_Timer();
   void LoopTimer_Timer();
 
-  // The load's steps that touch more than the layout; each may raise a RuntimeError.
-  void readLayoutIndex();
+  // The window's part of a load step; each may raise a RuntimeError.
+  void runWindowStep(AlarmLoadStep step);
   void createGridCellWidgets();
   void setButtonCursors();
   void applyVolume();

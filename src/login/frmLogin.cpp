@@ -1,7 +1,6 @@
 #include "login/frmLogin.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,8 +17,9 @@
 #include "log/ErrorHandler.h"
 #include "log/Log.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "ui/WindowUtils.h"
+#include "ui/SendKeys.h"
+#include "ui/SkinPicture.h"
+#include "ui/WindowShape.h"
 
 namespace {
 
@@ -28,15 +28,6 @@ const QColor kLoginCover(45, 36, 29);
 std::function<void()>& CallDisplayOpener() {
   static std::function<void()> opener;
   return opener;
-}
-
-// A skin picture that is there and readable; a missing or unreadable one leaves nothing.
-QPixmap SkinPicture(const QString& name) {
-  const QString path = PathIn(gSkinPath, name);
-  const QFileInfo info(path);
-  QPixmap picture;
-  if (info.isFile() && !info.isHidden()) picture.load(path);
-  return picture;
 }
 
 // A statement whose failure is passed over: the steps after the answer has been read.
@@ -145,14 +136,14 @@ void frmLogin::Form_Load() {
         const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
         move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
       },
-      [&] { background_ = SkinPicture(QStringLiteral("0001.gif")); },
-      [&] { imgWait->setPixmap(SkinPicture(QStringLiteral("0106.gif"))); },
+      [&] { background_ = LoadSkinPicture(QStringLiteral("0001.gif")).picture; },
+      [&] { imgWait->setPixmap(LoadSkinPicture(QStringLiteral("0106.gif")).picture); },
       [&] {
         picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
         picWait->hide();
       },
       [&] { chkLoadValue[1]->setPictures(chkLoadValue[0]->offPicture(), chkLoadValue[0]->onPicture()); },
-      [&] { FormRound(this, 85); },
+      [&] { FormRound(this, 85, gTwipsPerPixelX, gTwipsPerPixelY); },
       [&] { setLoginAreaCovered(); },
       [&] {
         ID->clear();
@@ -267,6 +258,13 @@ void frmLogin::setLoginAreaUsable() {
   lblLogin->setEnabled(true);
 }
 
+void frmLogin::readyForNextLogin() {
+  ID->setEnabled(true);
+  PW->setEnabled(true);
+  setLoginAreaUsable();
+  loginRunning_ = false;
+}
+
 void frmLogin::setLoginAreaCovered() {
   lblLogin->setEnabled(false);
   lblLogin->setAutoFillBackground(true);
@@ -295,10 +293,7 @@ void frmLogin::lblLogin_Click() {
   if (!goOn) {
     // The attempt ends here; the window stays usable for the next one.
     picWait->hide();
-    ID->setEnabled(true);
-    PW->setEnabled(true);
-    setLoginAreaUsable();
-    loginRunning_ = false;
+    readyForNextLogin();
     return;
   }
 
@@ -322,10 +317,7 @@ void frmLogin::lblLogin_Click() {
   }
   ShowMessage(QStringLiteral("로그인에 실패했습니다."), MsgIcon::None);
   if (!isLoaded()) return;
-  ID->setEnabled(true);
-  PW->setEnabled(true);
-  setLoginAreaUsable();
-  loginRunning_ = false;
+  readyForNextLogin();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -81,18 +81,18 @@ AlarmLayout AlarmDesign(int32_t twipsPerPixelX, int32_t twipsPerPixelY);
 // A 32-bit integer product; throws RuntimeError 6 ("Overflow") when it does not fit.
 int32_t MultiplyInt32(int32_t a, int32_t b);
 
-// The steps of the load, in the order the window runs them. Each takes the value it needs as it
-// was read from the configuration at that moment.
-int32_t LayoutIndexFromSetting(const QString& screenSizeText);                                  // step 1
-void ApplyWindowSize(AlarmLayout& layout, int32_t twipsPerPixelX, int32_t twipsPerPixelY);       // step 2
+// The layout's steps of the load (AlarmLoadSteps.h lists them in their order and runs them).
+// Each takes the value it needs as it was read from the configuration at that moment.
+int32_t LayoutIndexFromSetting(const QString& screenSizeText);
+void ApplyWindowSize(AlarmLayout& layout, int32_t twipsPerPixelX, int32_t twipsPerPixelY);
 void ApplyWindowPosition(AlarmLayout& layout, int32_t twipsPerPixelX, int32_t twipsPerPixelY,
-                         int32_t leftC, int32_t topC);                                           // step 3
-void HideNoticeLayer(AlarmLayout& layout);                                                       // step 4
-void CreateGridCells(AlarmLayout& layout);                                                       // step 5
-void ApplyPreparationRows(AlarmLayout& layout, const QString& storedVisibleSb2);                 // rows
-void ApplyPlacement(AlarmLayout& layout, int16_t useDualMonitor);                                // placement
-void ApplyCalledGrid(AlarmLayout& layout, const QString& storedVisibleSb1);                      // grid
-void ApplyScaling(AlarmLayout& layout);                                                          // scaling
+                         int32_t leftC, int32_t topC);
+void HideNoticeLayer(AlarmLayout& layout);
+void CreateGridCells(AlarmLayout& layout);
+void ApplyPreparationRows(AlarmLayout& layout, const QString& storedVisibleSb2);
+void ApplyPlacement(AlarmLayout& layout, int16_t useDualMonitor);
+void ApplyCalledGrid(AlarmLayout& layout, const QString& storedVisibleSb1);
+void ApplyScaling(AlarmLayout& layout);
 
 // Family c when the in-preparation list is off (exactly "0"), family a otherwise.
 Family FamilyOf(const QString& visibleSb2);
@@ -106,6 +106,6 @@ struct LayoutInputs {
   int32_t leftC = 1024, topC = 0;
   int16_t useDualMonitor = 0;
 };
-// Runs the layout steps in the load's order (without the configuration defaults, the texts and
-// the poll interval, which the window applies between them).
+// Runs the layout's steps in the load's order (without the configuration defaults, the texts and
+// the poll interval, which only the window applies).
 AlarmLayout ComputeAlarmLayout(const LayoutInputs& in);

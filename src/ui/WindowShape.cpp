@@ -1,14 +1,10 @@
-#include "ui/WindowUtils.h"
+#include "ui/WindowShape.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "state/ProgramState.h"
 #include "log/ErrorHandler.h"
 
 namespace {
@@ -24,25 +20,6 @@ int32_t divide(int32_t a, int32_t b) {
   return a / b;
 }
 
-// The next control of window's focus chain that Tab would reach, or nullptr.
-QWidget* nextTabStop(QWidget* window) {
-  QWidget* start = window->focusWidget() ? window->focusWidget() : window;
-  QWidget* w = start;
-  while ((w = w->nextInFocusChain()) && w != start) {
-    if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-        !w->focusProxy())
-      return w;
-  }
-  return nullptr;
-}
-
-void moveFocus(int times) {
-  for (int i = 0; i < times; ++i) {
-    QWidget* window = QApplication::activeWindow();
-    if (!window) return;
-    if (QWidget* next = nextTabStop(window)) next->setFocus(Qt::TabFocusReason);
-  }
-}
 }  // namespace
 
 QRegion RoundRectRegion(int right, int bottom, int cornerWidth, int cornerHeight) {
@@ -57,26 +34,15 @@ QRegion RoundRectRegion(int right, int bottom, int cornerWidth, int cornerHeight
   return region;
 }
 
-void FormRound(QWidget* window, double cornerSize) {
+void FormRound(QWidget* window, double cornerSize, int32_t twipsPerPixelX, int32_t twipsPerPixelY) {
   ErrorHandler handler(QStringLiteral("lib_misc"), QStringLiteral("FormRound"));
   int32_t w = 0, h = 0, corner = 0;
   // The window's size goes through twips, as every window size does, and back to whole pixels.
-  if (!handler.run(10, [&] { w = divide(roundHalfEven(double(window->width() * gTwipsPerPixelX)), gTwipsPerPixelX); })) return;
-  if (!handler.run(20, [&] { h = divide(roundHalfEven(double(window->height() * gTwipsPerPixelY)), gTwipsPerPixelY); })) return;
+  if (!handler.run(10, [&] { w = divide(roundHalfEven(double(window->width() * twipsPerPixelX)), twipsPerPixelX); })) return;
+  if (!handler.run(20, [&] { h = divide(roundHalfEven(double(window->height() * twipsPerPixelY)), twipsPerPixelY); })) return;
   if (!handler.run(30, [&] { corner = roundHalfEven(cornerSize); })) return;
   handler.run(40, [&] {
     window->setMask(RoundRectRegion(w + 1, h + 1, corner, corner));
     window->update();
   });
-}
-
-void SendKeys(const QString& keys, bool wait) {
-  const QString rest = QString(keys).remove(QStringLiteral("{TAB}"), Qt::CaseInsensitive);
-  if (!rest.isEmpty() || keys.isEmpty()) return;  // only Tab is ever sent
-  const int times = int(keys.size() / 5);
-  if (wait) {
-    moveFocus(times);
-  } else {
-    QTimer::singleShot(0, qApp, [times] { moveFocus(times); });
-  }
 }
