@@ -1,9 +1,17 @@
 #include "display/frmAlarm.h"
 
+#include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "display/layout/DisplaySettings.h"
+#include "display/announce/Announcement.h"
+#include "display/announce/Blink.h"
+#include "display/announce/ClockText.h"
+#include "display/announce/SoundSequence.h"
 #include "display/layout/AlarmLoadSteps.h"
+#include "display/layout/NoticeLayout.h"
 #include "display/layout/PixelRect.h"
 #include "state/ProgramState.h"
 #include "config/ConfigKeys.h"
@@ -13,6 +21,9 @@
 #include "config/Ini.h"
 #include "log/Log.h"
 #include "ui/ProductMark.h"
+#include "platform/Clock.h"
+#include "platform/Delay.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -37,6 +48,16 @@ QColor ColorOf(const LayoutColor& c, const QPalette& palette) {
     case ColorRole::ButtonFace: return palette.color(QPalette::Button);
   }
   return {};
+}
+
+std::function<void()>& SettingsWindowOpener() {
+  static std::function<void()> opener;
+  return opener;
+}
+
+// Only a caption that really changes is written: a poll repaints what changed, nothing else.
+void SetCaption(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
 }
 
 template <class W>
@@ -81,6 +102,12 @@ frmAlarm::frmAlarm() {
 
   lblConfig_->setCursor(HandCursor());
   mirrorLayout();
+
+  connect(lblConfig_, &ClickLabel::clicked, this, &frmAlarm::lblConfig_Click);
+  connect(lblMinimize_, &ClickLabel::clicked, this, &frmAlarm::lblMinimize_Click);
+  connect(lblTerminate_[0], &ClickLabel::clicked, this, [this] { lblTerminate_Click(0); });
+  connect(lblTerminate_[1], &ClickLabel::clicked, this, [this] { lblTerminate_Click(1); });
+  connect(lblSound_, &ClickLabel::clicked, this, &frmAlarm::lblSound_Click);
 
   TimerClock.setHandler([this] { TimerClock_Timer(); });
   TimerClock.setInterval(500);
@@ -279,11 +306,158 @@ void frmAlarm::paintEvent(QPaintEvent*) {
   if (!background_.isNull()) p.drawPixmap(0, 0, background_);
 }
 
-// The clock, the blink and the poll get their work with the announcement and the poll.
-void frmAlarm::TimerClock_Timer() { HandlerScope scope(this); }
-void frmAlarm::BlinkTimer_Timer() { HandlerScope scope(this); }
-void frmAlarm::LoopTimer_Timer() { HandlerScope scope(this); }
+// ---- Poll ------------------------------------------------------------------------------------
+
+void frmAlarm::LoopTimer_Timer() {
+  HandlerScope scope(this);
+  ::LoopTimer_Timer(*this);
+}
+
+void frmAlarm::showLists() {
+  if (!isLoaded()) return;
+  for (size_t i = 0; i < B1_.size(); ++i) SetCaption(B1_[i], board_.rows[i]);
+  for (size_t k = 0; k < board_.cells.size(); ++k) {
+    if (!A1_[k]) continue;
+    SetCaption(A1_[k], board_.cells[k].number);
+    SetCaption(A1_2_[k], board_.cells[k].small);
+  }
+}
+
+void frmAlarm::showNotice(const NoticeLayout* placement) {
+  if (!isLoaded()) return;
+  if (placement) {
+    picFrame_->setGeometry(0, 0, placement->width, placement->height);
+    picFrame_->raise();
+    // A picture that is missing or damaged leaves the layer with the picture it had.
+    const SkinPicture notice = LoadSkinPicture(QString::fromLatin1(placement->picture));
+    if (!notice.picture.isNull()) picFrame_->setPixmap(notice.picture);
+    lblTerminate_[1]->setGeometry(placement->closeLeft, placement->closeTop, placement->closeWidth, placement->closeHeight);
+  }
+  picFrame_->show();
+}
+
+void frmAlarm::hideNotice() {
+  if (isLoaded()) picFrame_->hide();
+}
+
+void frmAlarm::showCall() {
+  if (!isLoaded()) return;
+  SetCaption(lbl콜메시지_, board_.call.message);
+  SetCaption(lbl콜번호_, board_.call.number);
+}
+
+void frmAlarm::setCallIdentifier(const QString& identifier) {
+  if (!isLoaded() || board_.call.identifier == identifier) return;
+  board_.call.identifier = identifier;
+  SetCaption(DESCT_, identifier);
+  DESCT_Change();
+}
+
+// ---- Announcement, sound test, blink, clock ----------------------------------------------------
+
+void frmAlarm::DESCT_Change() {
+  HandlerScope scope(this);
+  Announce(board_.call.tag, {[this] { return isLoaded(); }, [this] { return board_.call.number; }});
+}
+
+void frmAlarm::lblSound_Click() {
+  HandlerScope scope(this);
+  // The next poll falls due one full interval after the test.
+  LastLoadTick = GetTick();
+  const QString s = CurrentClock().now().toString(QStringLiteral("mmss"));
+  board_.call.number = s;
+  board_.call.tag = s;
+  showCall();
+  setCallIdentifier(s);
+  if (!isLoaded()) return;
+  board_.call.message = s;
+  showCall();
+}
+
+void frmAlarm::BlinkTimer_Timer() {
+  HandlerScope scope(this);
+  ErrorHandler handler(QStringLiteral("frmAlarm"), QStringLiteral("BlinkTimer_Timer"));
+  handler.run(1, [this] {
+    const int32_t next = NextBlinkColor(board_.call.number, numberColor_);
+    if (next == numberColor_) return;
+    numberColor_ = next;
+    showNumberColor();
+  });
+}
+
+void frmAlarm::showNumberColor() {
+  QPalette palette = lbl콜번호_->palette();
+  palette.setColor(QPalette::WindowText, numberColor_ == kBlinkRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  lbl콜번호_->setPalette(palette);
+}
+
+void frmAlarm::TimerClock_Timer() {
+  HandlerScope scope(this);
+  try {
+    SetCaption(lblClock_, ClockText(CurrentClock().now(), QLocale::system(), gDeveloperMode != 0));
+  } catch (...) {
+    // The clock keeps its last text.
+  }
+}
+
+bool frmAlarm::PlaySound(const QString& Text, int32_t GapMs) {
+  HandlerScope scope(this);
+  return ::PlaySound(Text, GapMs);
+}
+
+// ---- Window buttons and hand-over ---------------------------------------------------------------
+
+bool frmAlarm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  return Form::event(event);
+}
+
+void frmAlarm::Form_Activate() {
+  HandlerScope scope(this);
+  DoEvents();
+  if (!isLoaded()) return;
+  for (QWidget* child : findChildren<QWidget*>()) child->update();
+  update();
+}
+
+void frmAlarm::mousePressEvent(QMouseEvent* event) {
+  // A press that a control passed on (a label, a cell, the notice) is that control's: only the
+  // bare background drags the window.
+  if (childAt(event->position().toPoint())) return;
+  Form_MouseDown();
+}
+
+void frmAlarm::Form_MouseDown() {
+  HandlerScope scope(this);
+  if (QWindow* window = windowHandle()) window->startSystemMove();
+}
+
+void frmAlarm::lblConfig_Click() {
+  HandlerScope scope(this);
+  // No poll may start from here on, not even from the events the settings window lets run.
+  LoopTimer.setEnabled(false);
+  // The settings window places itself over this window, so this one still stands meanwhile.
+  if (SettingsWindowOpener()) SettingsWindowOpener()();
+  UnloadForm(this);
+}
+
+void frmAlarm::lblMinimize_Click() {
+  HandlerScope scope(this);
+  showMinimized();  // the display keeps polling and announcing while minimised
+}
+
+void frmAlarm::lblTerminate_Click(int16_t Index) {
+  HandlerScope scope(this);
+  if (Index == 0) {
+    EndProgramNow();
+    return;
+  }
+  // The notice comes back with the next poll while the service keeps asking for it.
+  if (Index == 1) picFrame_->hide();
+}
 
 void ShowCallDisplay() {
   if (frmAlarm* display = FormInstance<frmAlarm>()) display->show();
 }
+
+void SetSettingsWindowOpener(std::function<void()> opener) { SettingsWindowOpener() = std::move(opener); }
