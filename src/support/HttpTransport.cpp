@@ -11,6 +11,7 @@
 #include "support/Clock.h"
 #include "support/Log.h"
 #include "support/ServiceRequest.h"
+#include "support/WholeTextDecoding.h"
 
 namespace {
 const QString kLog = QStringLiteral("_WinHttp");
@@ -205,8 +206,9 @@ QString DecodeAnswer(const QByteArray& body, const QByteArray& contentType) {
     if (end >= 0) name.truncate(end);
     name = name.trimmed();
     if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"')) name = name.mid(1, name.size() - 2);
-    QStringDecoder named(name.constData());
-    if (!name.isEmpty() && named.isValid()) return named.decode(body);
+    if (IsAnsiCodePageName(name)) return FromAnsi(body);
+    if (!name.isEmpty())
+      if (const std::optional<QString> text = DecodeWholeText(body, name.constData())) return *text;
   }
   QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
   const QString text = utf8.decode(body);

@@ -16,8 +16,9 @@
 //   no attempt got an answer and at least one of them failed because the server's
 //   certificate did not verify.
 // - Logged requests never show the password (MaskPassWord).
-// - The answer is decoded by the charset its Content-Type names; without one as UTF-8 when the
-//   bytes are valid UTF-8, else as CP949.
+// - The answer is decoded by the charset its Content-Type names (a Korean label such as "euc-kr"
+//   as the Windows code page 949); without one as UTF-8 when the bytes are valid UTF-8, else as
+//   the Windows code page 949.
 //
 // Windows and their tests go through the HttpTransport seam: SetHttpTransport(&fake) makes
 // every GetWinHttp call in the program go to the fake.
@@ -75,6 +76,8 @@ QString GetWinHttp(const QString& address, const QString& formData);
 // The same with the status and the certificate flag (the login's scheme fallback needs it).
 HttpResult PostWinHttp(const QString& address, const QString& formData);
 
-// Decodes an answer body: the charset the Content-Type value names when Qt knows it, else UTF-8
-// when the bytes are valid UTF-8, else CP949.
+// Decodes an answer body as a whole (a character cut off at its end reads as one U+FFFD): by the
+// charset the Content-Type value names when Qt or ICU knows it (every label of the Korean code page
+// meaning the Windows code page 949), else as UTF-8 when the bytes are valid UTF-8, else as the
+// Windows code page 949.
 QString DecodeAnswer(const QByteArray& body, const QByteArray& contentType);

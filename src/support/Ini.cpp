@@ -7,8 +7,8 @@
 #include "support/AnsiText.h"
 
 namespace {
-// CP949 walks in characters: a byte from 0x81 up opens a two-byte character, whose second byte
-// may be any of 0x41..0xFE (']' among them), so markup is looked for at character starts only.
+// Code page 949 walks in characters: a byte from 0x81 up opens a two-byte character, whose second
+// byte may be any of 0x41..0xFE (']' among them), so markup is looked for at character starts only.
 qsizetype charLength(const QByteArray& bytes, qsizetype i) {
   return (uchar(bytes.at(i)) >= 0x81 && i + 1 < bytes.size()) ? 2 : 1;
 }

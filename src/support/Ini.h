@@ -1,6 +1,6 @@
 #pragma once
-// The configuration file: an INI file in the system's ANSI code page (CP949), read and written one
-// key at a time, with the rules of the platform's profile functions:
+// The configuration file: an INI file in the system's ANSI code page (Windows code page 949), read
+// and written one key at a time, with the rules of the platform's profile functions:
 // - "[name]" opens a section; "key=value" lines belong to the section above them;
 // - section and key names match without regard to letter case; blanks around names and values
 //   are ignored; one pair of matching quotes ("..." or '...') around a value is dropped on read;

@@ -14,7 +14,6 @@
 #include "DemoServer.h"
 #include "Loopback.h"
 #include "TestKit.h"
-#include "support/AnsiText.h"
 #include "support/HttpTransport.h"
 #include "support/ServiceRequest.h"
 
@@ -338,16 +337,18 @@ TEST_F(HttpTransportTest, GetWinHttpGoesThroughTheTransportInForce) {
 }
 
 TEST(DecodeAnswer, CharsetThenUtf8ThenCp949) {
-  const QString hangul = QStringLiteral("대기 성공");
+  const QString hangul = QStringLiteral("대기 성공 똠양꿍");
   const QByteArray utf8 = hangul.toUtf8();
-  const QByteArray cp949 = ToAnsi(hangul);
-  ASSERT_NE(utf8, cp949);
+  const QByteArray cp949 = QByteArray::fromHex("B4EB B1E2 20 BCBA B0F8 20 8C63 BEE7 B2E1");
+  const QString replacement(QChar(QChar::ReplacementCharacter));
   const struct {
     QByteArray body, contentType;
     QString expected;
   } cases[] = {
+      // Korean servers label the Windows code page "euc-kr" and the like.
       {cp949, "text/plain; charset=euc-kr", hangul},
       {cp949, "text/html;charset=\"EUC-KR\"", hangul},
+      {cp949, "text/html; charset=ks_c_5601-1987", hangul},
       {utf8, "text/plain; charset=UTF-8", hangul},
       {utf8, "text/plain", hangul},
       {cp949, "text/plain", hangul},
@@ -355,15 +356,23 @@ TEST(DecodeAnswer, CharsetThenUtf8ThenCp949) {
       {utf8, "text/plain; charset=x-no-such-set", hangul},
       {"plain ascii", "", "plain ascii"},
       {"", "text/plain", ""},
+      // A character cut off at the end of the body reads as one replacement character.
+      {QByteArray::fromHex("B0"), "text/plain; charset=euc-kr", replacement},
+      {QByteArray::fromHex("B0"), "", replacement},
+      {QByteArray("ok") + QByteArray::fromHex("E0"), "text/plain; charset=utf-8", "ok" + replacement},
+      {QByteArray("ok") + QByteArray::fromHex("E0"), "text/plain", "ok" + replacement},
+      {QByteArray::fromHex("82A0 82"), "text/plain; charset=shift_jis", QStringLiteral("あ") + replacement},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeAnswer(c.body, c.contentType), c.expected) << c.contentType.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(DecodeAnswer(c.body, c.contentType), c.expected) << c.contentType.toStdString() << " " << c.body.toHex().toStdString();
 }
 
 TEST_F(HttpTransportTest, Cp949AnswerWithoutCharsetIsReadAsCp949) {
-  ScriptedAnswer answer = Answer(200, ToAnsi(QStringLiteral("storename[한글 가게]storename")).toStdString());
+  ScriptedAnswer answer =
+      Answer(200, ("storename[" + QByteArray::fromHex("8C63 BEE7 B2E1 20 B0A1 B0D4") + "]storename").toStdString());
   answer.contentType = "text/html";
   server.script("/program/logins.php", {answer});
-  EXPECT_EQ(transport.post(url("/program/logins.php"), "ID=a").text, QStringLiteral("storename[한글 가게]storename"));
+  EXPECT_EQ(transport.post(url("/program/logins.php"), "ID=a").text, QStringLiteral("storename[똠양꿍 가게]storename"));
 }
 
 class HttpsTransportTest : public ProgramFixture {

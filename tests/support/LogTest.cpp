@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include "TestKit.h"
-#include "support/AnsiText.h"
 #include "support/ErrorHandler.h"
 #include "support/Log.h"
 #include "support/ProgramFolder.h"
@@ -21,9 +20,10 @@ class LogTest : public ProgramFixture {
 
 TEST_F(LogTest, LineIsStampedAndWrittenInCp949WithCrLf) {
   clock.time = QDateTime(QDate(2026, 3, 7), QTime(8, 5, 9, 7));
-  WriteLog(QStringLiteral("로그인 성공"));
+  WriteLog(QStringLiteral("로그인 성공 똠양꿍"));
   WriteLog(QStringLiteral("x"), QStringLiteral("_WinHttp"));
-  EXPECT_EQ(readFile("260307.log"), QByteArray("[260307-080509.007]") + ToAnsi(QStringLiteral("로그인 성공")) + "\r\n");
+  EXPECT_EQ(readFile("260307.log"),
+            "[260307-080509.007]" + QByteArray::fromHex("B7CE B1D7 C0CE 20 BCBA B0F8 20 8C63 BEE7 B2E1") + "\r\n");
   EXPECT_EQ(readFile("260307_WinHttp.log"), QByteArray("[260307-080509.007]x\r\n"));
 }
 
