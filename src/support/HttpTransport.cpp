@@ -25,6 +25,7 @@ constexpr int32_t kLineSend = 9;
 // that a log reads the same whichever transport wrote it.
 constexpr int32_t HResultOf(uint32_t winHttpError) { return int32_t(0x80070000u | winHttpError); }
 constexpr uint32_t kRedirectFailed = 12156;
+constexpr uint32_t kAnswerTooLarge = 12184;  // the platform's "response exceeds an internal size limit"
 
 // The server's certificate was not verified: it failed the check, or there was nothing to check
 // it against (no authorities installed). Either way the server is unknown, and the login must
@@ -80,6 +81,7 @@ struct Received {
   QByteArray body;
   QByteArray statusText;  // reason phrase of the last status line
   int64_t bytes = 0;      // everything read off the wire so far, headers included
+  bool tooLarge = false;  // the body went past kMaxAnswerBytes; reading stopped there
 };
 
 // What the wait of one attempt watches: when the request last got anywhere, and where it went.
@@ -93,9 +95,17 @@ struct Progress {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* received = static_cast<Received*>(user);
-  received->body.append(data, qsizetype(size * count));
-  received->bytes += int64_t(size * count);
-  return size * count;
+  const size_t n = size * count;
+  received->bytes += int64_t(n);
+  if (int64_t(n) > kMaxAnswerBytes - received->body.size()) {
+    // Returning less than was handed over ends the transfer.
+    received->tooLarge = true;
+    received->body.clear();
+    received->body.squeeze();
+    return 0;
+  }
+  received->body.append(data, qsizetype(n));
+  return n;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -269,6 +279,8 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    // An answer that announces its length is refused before its body is read.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxAnswerBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -286,6 +298,11 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
     const CURLcode code = PerformWatched(h, options_.timeouts, received, body.size(), progress);
     if (progress.downgradeRefused) {
       out.failure = {kLineSend, HResultOf(kRedirectFailed), QStringLiteral("A redirect from https to http was refused")};
+      return out;
+    }
+    if (received.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      out.failure = {kLineSend, HResultOf(kAnswerTooLarge),
+                     QStringLiteral("The answer was larger than %1 bytes and was not read").arg(kMaxAnswerBytes)};
       return out;
     }
     if (code != CURLE_OK) {

@@ -15,6 +15,8 @@
 // - TLS certificates are always verified; HttpResult::certificateFailed tells a caller that
 //   no attempt got an answer and at least one of them failed because the server's
 //   certificate did not verify.
+// - An answer longer than kMaxAnswerBytes is not read on: the attempt fails with its log line,
+//   and nothing of that answer is kept or logged.
 // - Logged requests never show the password (MaskPassWord).
 // - The answer is decoded by the charset its Content-Type names (a Korean label such as "euc-kr"
 //   as the Windows code page 949); without one as UTF-8 when the bytes are valid UTF-8, else as
@@ -38,6 +40,10 @@ class HttpTransport {
   // One GetWinHttp call: the attempts, their log lines and the answer.
   virtual HttpResult post(const QString& address, const QString& formData) = 0;
 };
+
+// The longest answer body read, far above any real waiting list: a longer one (a server gone
+// wrong, or one that streams without end) would otherwise fill the memory of the window thread.
+inline constexpr int64_t kMaxAnswerBytes = 8 * 1024 * 1024;
 
 // Time-outs of each attempt, in milliseconds, each bounding its own phase: resolve and connect
 // together the way to an open connection, send each pause while the request goes out, receive

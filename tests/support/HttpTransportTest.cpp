@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -252,6 +253,38 @@ TEST_F(HttpTransportTest, RedirectsAreFollowedAsThePostTheyWere) {
   EXPECT_EQ(transport.post(url("/loop"), body).text, "");
   EXPECT_EQ(server.requestCount("/loop"), 3u * 11u) << "the first request and ten redirects, three attempts";
   EXPECT_EQ(logLines(kLog).filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012740]").size(), 3);
+}
+
+// An answer past the limit fails the attempt like any other failure, whether it announced its
+// length or streams without one; nothing of it is kept or logged.
+TEST_F(HttpTransportTest, AnswerPastTheSizeLimitFailsAndIsNeitherKeptNorLogged) {
+  ASSERT_EQ(kMaxAnswerBytes, 8 * 1024 * 1024);
+  server.script("/full", {Answer(200, std::string(8 * 1024 * 1024, 'a'))});
+  ScriptedAnswer announced = Answer(200, std::string(8 * 1024 * 1024 + 1, 'b'));
+  ScriptedAnswer streamed = announced;
+  streamed.chunked = true;
+  server.script("/announced", {announced});
+  server.script("/streamed", {streamed});
+
+  const HttpResult full = transport.post(url("/full"), "ID=a&PassWord=b");
+  EXPECT_EQ(full.text.size(), 8 * 1024 * 1024) << "an answer at the limit is read whole";
+  EXPECT_EQ(full.status, 200);
+  EXPECT_TRUE(logLines(kLog).isEmpty());
+
+  for (const char* path : {"/announced", "/streamed"}) {
+    SCOPED_TRACE(path);
+    QFile::remove(pathOf(CurrentClock().now().toString("yyMMdd") + kLog + ".log"));
+    const HttpResult result = transport.post(url(path), "ID=a&PassWord=b");
+    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(server.requestCount(path), 3u);
+    const QStringList lines = logLines(kLog);
+    ASSERT_EQ(lines.size(), 11) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012712]").size(), 3);
+    EXPECT_EQ(lines.filter("   The answer was larger than 8388608 bytes and was not read").size(), 3);
+    EXPECT_EQ(lines.filter("<실패2>").size(), 3);
+    EXPECT_FALSE(lines.join("").contains("bbbb"));
+  }
 }
 
 TEST_F(HttpTransportTest, NoCookieComesBack) {
