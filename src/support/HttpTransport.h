@@ -10,8 +10,10 @@
 //   TLS failure) writes the error-log line and a "<실패2>" line to "_WinHttp" and tries again at
 //   once, three attempts in all; after the third the result is the empty text.
 // - Every attempt uses a fresh connection: no cookie, connection or session outlives it.
-// - Redirects are followed (ten at the most), still as a POST of the same body; a redirect from
-//   https to http is refused and counts as a failed attempt.
+// - Redirects are followed (ten at the most), still as a POST of the same body, but only to the
+//   same host and port as the first address and never from https to http: any other redirect is
+//   refused before anything goes to where it points, and counts as a failed attempt.
+//   HttpResult::redirectRefused tells a caller that the server did answer, only not usably.
 // - TLS certificates are always verified; HttpResult::certificateFailed tells a caller that
 //   no attempt got an answer and at least one of them failed because the server's
 //   certificate did not verify.
@@ -32,6 +34,7 @@ struct HttpResult {
   QString text;                    // the answer text, or the empty text after three failures
   int32_t status = 0;              // HTTP status of the answer; 0 when no attempt got an answer
   bool certificateFailed = false;  // unanswered, and an attempt failed verifying the certificate
+  bool redirectRefused = false;    // unanswered, but an attempt got a redirect that was refused
 };
 
 class HttpTransport {
@@ -79,7 +82,7 @@ void SetHttpTransport(HttpTransport* transport);
 
 // Posts through the transport in force and returns the answer text.
 QString GetWinHttp(const QString& address, const QString& formData);
-// The same with the status and the certificate flag (the login's scheme fallback needs it).
+// The same with the status and the flags (the login's scheme fallback needs them).
 HttpResult PostWinHttp(const QString& address, const QString& formData);
 
 // Decodes an answer body as a whole (a character cut off at its end reads as one U+FFFD): by the

@@ -255,6 +255,55 @@ TEST_F(HttpTransportTest, RedirectsAreFollowedAsThePostTheyWere) {
   EXPECT_EQ(logLines(kLog).filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012740]").size(), 3);
 }
 
+// A redirect is followed only within the host and port of the first address: the request
+// carries the password, and a redirect elsewhere would post it there. Anything else fails the
+// attempt before the other place hears of it, and the log names where the redirect pointed.
+TEST_F(HttpTransportTest, RedirectsLeadNowhereButToTheSameHostAndPort) {
+  DemoServer other;
+  ASSERT_GT(other.start(), 0);
+  other.script("/program/logins.php", {Answer(200, "result[성공]result")});
+  server.script("/program/logins.php", {Answer(200, "result[성공]result")});
+  const std::string port = std::to_string(server.port());
+  const struct {
+    const char* path;
+    std::string location;
+    std::string refusedTarget;  // as the log names it; empty: followed
+  } cases[] = {
+      {"/relative", "/program/logins.php", ""},
+      {"/same", "http://127.0.0.1:" + port + "/program/logins.php", ""},
+      {"/other-port", other.baseUrl() + "/program/logins.php", "http://127.0.0.1:" + std::to_string(other.port())},
+      {"/other-name", "http://localhost:" + port + "/program/logins.php", "http://localhost:" + port},
+      {"/default-port", "http://127.0.0.1/program/logins.php", "http://127.0.0.1:80"},
+  };
+  for (const auto& c : cases) {
+    ScriptedAnswer moved = Answer(307, "moved");
+    moved.headers = {{"Location", c.location}};
+    server.script(c.path, {moved});
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QFile::remove(pathOf(CurrentClock().now().toString("yyMMdd") + kLog + ".log"));
+    const size_t before = server.requestCount("/program/logins.php");
+    const HttpResult result = transport.post(url(c.path), "ID=a&PassWord=secret");
+    if (c.refusedTarget.empty()) {
+      EXPECT_EQ(result.text, QStringLiteral("result[성공]result"));
+      EXPECT_FALSE(result.redirectRefused);
+      EXPECT_EQ(server.requestCount("/program/logins.php"), before + 1);
+      continue;
+    }
+    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.redirectRefused) << "the server did answer";
+    EXPECT_EQ(server.requestCount(c.path), 3u);
+    EXPECT_EQ(server.requestCount("/program/logins.php"), before) << "the same server under another name";
+    const QStringList lines = logLines(kLog);
+    ASSERT_EQ(lines.size(), 11) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012740]").size(), 3);
+    EXPECT_EQ(lines.filter(QString::fromStdString("   A redirect to " + c.refusedTarget + " was refused")).size(), 3);
+  }
+  EXPECT_EQ(other.requests().size(), 0u) << "nothing went to the other port";
+}
+
 // An answer past the limit fails the attempt like any other failure, whether it announced its
 // length or streams without one; nothing of it is kept or logged.
 TEST_F(HttpTransportTest, AnswerPastTheSizeLimitFailsAndIsNeitherKeptNorLogged) {
@@ -495,6 +544,7 @@ TEST_F(HttpsTransportTest, NoRedirectLeadsFromHttpsBackToHttp) {
     const HttpResult result = transport.post(Q(start), "ID=a&PassWord=secret");
     EXPECT_EQ(result.text, "") << start;
     EXPECT_FALSE(result.certificateFailed) << start;
+    EXPECT_TRUE(result.redirectRefused) << start;
   }
   EXPECT_EQ(plain.requestCount("/program/logins.php"), 0u) << "the password never went out over plain http";
   EXPECT_EQ(plain.requestCount("/start"), 3u);
