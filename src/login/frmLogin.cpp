@@ -191,12 +191,17 @@ void frmLogin::Form_Activate() {
   // The decision follows the record as read at load, not the toggles.
   const bool remember = ToBoolean(LoadValue.value(0)) != 0;
   const bool autoLogin = ToBoolean(LoadValue.value(1)) != 0;
+  // A remembered password that does not open for this user leaves the box empty for the user to
+  // fill in: logging in by itself then would send no password, or a wrong one.
+  bool passwordLost = false;
   if (remember && !handler.run(3, [&] {
         ID->setText(LoadValue.value(2));
-        PW->setText(StoredPassword(LoadValue.value(3)));
+        const std::optional<QString> password = StoredPassword(LoadValue.value(3));
+        passwordLost = !password;
+        PW->setText(password.value_or(QString()));
       }))
     return;
-  if (!autoLogin) {
+  if (!autoLogin || passwordLost) {
     handler.run(5, [&] { setLoginAreaUsable(); });
     return;
   }
@@ -291,7 +296,11 @@ void frmLogin::lblLogin_Click() {
   goOn = goOn && handler.run(2, [] { DoEvents(); });
   if (!isLoaded()) return;
   QString answer;
-  goOn = goOn && handler.run(3, [&] { answer = ExchangeLogin(ServiceHost(), ID->text(), PW->text()); });
+  goOn = goOn && handler.run(3, [&] {
+    // Without a valid host nothing is sent anywhere, and the login fails as with no answer.
+    const std::optional<QString> host = ServiceHost();
+    if (host) answer = ExchangeLogin(*host, ID->text(), PW->text());
+  });
   if (!goOn) {
     // The attempt ends here; the window stays usable for the next one.
     picWait->hide();
