@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 
 #include "login/LoginAttempt.h"
 #include "login/LoginRecord.h"
@@ -19,6 +18,7 @@
 #include "support/Log.h"
 #include "support/MessageBox.h"
 #include "support/ProgramFolder.h"
+#include "support/ScreenInfo.h"
 #include "support/WindowUtils.h"
 
 namespace {
@@ -142,7 +142,7 @@ void frmLogin::Form_Load() {
   ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("Form_Load"));
   const std::function<void()> steps[] = {
       [&] {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+        const QRect screen = PrimaryScreenInfo().value_or(ScreenInfo{}).geometry;
         move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
       },
       [&] { background_ = SkinPicture(QStringLiteral("0001.gif")); },

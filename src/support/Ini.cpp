@@ -100,6 +100,10 @@ QString ReadINI(const QString& section, const QString& key, const QString& file)
 }
 
 void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file) {
+  // A name that holds a line break would write lines of its own; no caller means to.
+  for (const QString* name : {&section, &key})
+    for (const QChar c : *name)
+      if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) return;
   QString safeValue = value;
   for (QChar& c : safeValue)
     if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) c = QLatin1Char(' ');

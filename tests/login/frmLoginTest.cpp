@@ -16,6 +16,7 @@
 #include "login/frmLogin.h"
 #include "startup/ProgramState.h"
 #include "support/ErrorHandler.h"
+#include "support/ScreenInfo.h"
 #include "support/SecretProtection.h"
 #include "support/Ini.h"
 #include "support/ProgramFolder.h"
@@ -101,6 +102,15 @@ TEST_F(LoginWindowTest, Design) {
   // The skin is drawn behind the controls: the picture's button under the login area.
   const QImage shot = w->grab().toImage();
   EXPECT_NE(shot.pixelColor(60, 470), w->palette().color(QPalette::Button));
+}
+
+// The window is centred on the screen the screen seam reports, a second one to the right here.
+TEST_F(LoginWindowTest, CentredOnThePrimaryScreen) {
+  SetScreenInfoSource([] { return ScreenInfo{QRect(1920, 0, 1280, 1024), 96, 96}; });
+  frmLogin* w = FormInstance<frmLogin>();
+  SetScreenInfoSource({});
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->pos(), QPoint(1920 + (1280 - 450) / 2, (1024 - 515) / 2));
 }
 
 TEST_F(LoginWindowTest, UnreadableOrMissingPicturesLeaveThePlainWindow) {

@@ -121,6 +121,26 @@ TEST_F(IniTest, RawLineBreaksAndNulCannotPlantAKey) {
   EXPECT_EQ(cfgBytes().count('\n'), 2);
 }
 
+// A name with a line break in it would plant lines of its own: such a write is refused whole.
+TEST_F(IniTest, SectionOrKeyNameWithALineBreakOrNulWritesNothing) {
+  writeCfg("[Set]\r\nLeftC=1\r\n");
+  static const char kNul[] = "Left\0C";
+  const struct {
+    QString section, key;
+  } cases[] = {
+      {"Set", "TopC\r\nScreenSize"},
+      {"Set", "TopC\nScreenSize"},
+      {"Set", "TopC\rScreenSize"},
+      {"Set", QString::fromLatin1(kNul, sizeof kNul - 1)},
+      {"New]\r\n[Set", "ScreenSize"},
+      {"New\n", "x"},
+      {QString::fromLatin1(kNul, sizeof kNul - 1), "x"},
+  };
+  for (const auto& c : cases) WriteINI(c.section, c.key, "4", cfg());
+  EXPECT_EQ(cfgBytes(), QByteArray("[Set]\r\nLeftC=1\r\n"));
+  EXPECT_EQ(read(cfg::ScreenSize), QString());
+}
+
 TEST_F(IniTest, UnencodableCharactersAreWrittenAsQuestionMarks) {
   write(cfg::bottomtext, QStringLiteral("a\U0001F600b\u0E01c"));
   EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("a?b?c"));
