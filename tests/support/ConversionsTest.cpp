@@ -108,7 +108,7 @@ TEST(AnsiText, MissingCharactersAreFoundAfterManyCalls) {
 }
 
 TEST(AnsiText, ACharacterCutOffAtTheEndReadsAsOneReplacementCharacter) {
-  const QString replacement(QChar(QChar::ReplacementCharacter));
+  const QString replacement{QChar(QChar::ReplacementCharacter)};
   const struct {
     QByteArray bytes;
     QString text;

@@ -422,7 +422,7 @@ TEST(DecodeAnswer, CharsetThenUtf8ThenCp949) {
   const QString hangul = QStringLiteral("대기 성공 똠양꿍");
   const QByteArray utf8 = hangul.toUtf8();
   const QByteArray cp949 = QByteArray::fromHex("B4EB B1E2 20 BCBA B0F8 20 8C63 BEE7 B2E1");
-  const QString replacement(QChar(QChar::ReplacementCharacter));
+  const QString replacement{QChar(QChar::ReplacementCharacter)};
   const struct {
     QByteArray body, contentType;
     QString expected;
