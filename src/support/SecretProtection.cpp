@@ -3,7 +3,6 @@
 #include <sodium.h>
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -52,9 +51,10 @@ bool LoadKey(int dirFd, Key& key, QString* why) {
   };
   FileDescriptor file(::openat(dirFd, kKeyFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (file.fd < 0) {
-    if (errno == ENOENT) return refuse(QStringLiteral("열쇠 파일 %1 이(가) 없습니다").arg(path));
-    if (errno == ELOOP) return refuse(QStringLiteral("열쇠 파일 %1 이(가) 심볼릭 링크입니다").arg(path));
-    return refuse(QStringLiteral("열쇠 파일 %1 을(를) 열 수 없습니다 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    const int err = errno;
+    if (err == ENOENT) return refuse(QStringLiteral("열쇠 파일 %1 이(가) 없습니다").arg(path));
+    if (err == ELOOP) return refuse(QStringLiteral("열쇠 파일 %1 이(가) 심볼릭 링크입니다").arg(path));
+    return refuse(QStringLiteral("열쇠 파일 %1 을(를) 열 수 없습니다 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(err))));
   }
   struct stat st {};
   if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
