@@ -7,8 +7,8 @@
 #include "text/AnsiText.h"
 
 namespace {
-// CP949 walks in characters: a byte from 0x81 up opens a two-byte character, whose second byte
-// may be any of 0x41..0xFE (']' among them), so markup is looked for at character starts only.
+// Code page 949 walks in characters: a byte from 0x81 up opens a two-byte character, whose second
+// byte may be any of 0x41..0xFE (']' among them), so markup is looked for at character starts only.
 qsizetype charLength(const QByteArray& bytes, qsizetype i) {
   return (uchar(bytes.at(i)) >= 0x81 && i + 1 < bytes.size()) ? 2 : 1;
 }
@@ -100,6 +100,10 @@ QString ReadINI(const QString& section, const QString& key, const QString& file)
 }
 
 void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file) {
+  // A name that holds a line break would write lines of its own; no caller means to.
+  for (const QString* name : {&section, &key})
+    for (const QChar c : *name)
+      if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) return;
   QString safeValue = value;
   for (QChar& c : safeValue)
     if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) c = QLatin1Char(' ');

@@ -1,6 +1,6 @@
 #pragma once
-// The configuration file: an INI file in the system's ANSI code page (CP949), read and written one
-// key at a time, with the rules of the platform's profile functions:
+// The configuration file: an INI file in the system's ANSI code page (Windows code page 949), read
+// and written one key at a time, with the rules of the platform's profile functions:
 // - "[name]" opens a section; "key=value" lines belong to the section above them;
 // - section and key names match without regard to letter case; blanks around names and values
 //   are ignored; one pair of matching quotes ("..." or '...') around a value is dropped on read;
@@ -22,6 +22,7 @@ QString ReadINI(const QString& section, const QString& key, const QString& file)
 // Sets key in section of file, creating file, section and key as needed; every other line stays
 // as it was, in its order; a new key goes to the end of its section. The file is replaced as a
 // whole (temporary file, then rename), so it is never left half-written. A CR, LF or NUL in the
-// value is written as a blank: a value always stays on its own line. A failed write changes
-// nothing and is not reported.
+// value is written as a blank: a value always stays on its own line. A section or key name that
+// holds a CR, LF or NUL is refused: nothing is written. A failed or refused write changes nothing
+// and is not reported.
 void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);

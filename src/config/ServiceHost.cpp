@@ -8,9 +8,11 @@
 #include "platform/ProgramFolder.h"
 
 bool IsServiceHost(const QString& value) {
-  static const QRegularExpression form(QStringLiteral(
-      "^(?:(?<name>[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)"
-      "|\\[(?<v6>[0-9A-Fa-f:.]{2,45})\\])(?::(?<port>[0-9]{1,5}))?$"));
+  // Anchored at the very start and end of the text: "$" alone would also match before a final
+  // line feed.
+  static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
+      "(?:(?<name>[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)"
+      "|\\[(?<v6>[0-9A-Fa-f:.]{2,45})\\])(?::(?<port>[0-9]{1,5}))?")));
   const auto m = form.match(value);
   if (!m.hasMatch()) return false;
   if (m.capturedLength(u"name") > 253) return false;
@@ -22,11 +24,12 @@ bool IsServiceHost(const QString& value) {
   return true;
 }
 
-QString ServiceHost() {
+std::optional<QString> ServiceHost() {
   const QString value = ReadINI(cfg::kSection, cfg::ServiceHost, ConfigFilePath());
   if (value.isEmpty()) return QString::fromLatin1(cfg::kDefaultServiceHost);
   if (IsServiceHost(value)) return value;
+  // Not the default either: whatever listens there would get the account.
   WriteLog(QStringLiteral("w)ServiceHost: 설정 ") + cfg::ServiceHost + QStringLiteral("=\"") + value +
-           QStringLiteral("\" 는 호스트[:포트] 형식이 아니어서 ") + cfg::kDefaultServiceHost + QStringLiteral(" 을(를) 씁니다."));
-  return QString::fromLatin1(cfg::kDefaultServiceHost);
+           QStringLiteral("\" 는 호스트[:포트] 형식이 아니어서 로그인 요청을 보내지 않습니다."));
+  return std::nullopt;
 }

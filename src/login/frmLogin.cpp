@@ -5,18 +5,19 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 
-#include "login/LoginAttempt.h"
-#include "login/LoginRecord.h"
 #include "config/ServiceHost.h"
-#include "login/TogglePictures.h"
-#include "state/ProgramState.h"
-#include "text/Conversions.h"
-#include "platform/Delay.h"
 #include "log/ErrorHandler.h"
 #include "log/Log.h"
+#include "login/LoginAttempt.h"
+#include "login/LoginRecord.h"
+#include "login/TogglePictures.h"
+#include "platform/Delay.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScreenInfo.h"
+#include "state/ProgramState.h"
+#include "text/Conversions.h"
 #include "ui/SendKeys.h"
 #include "ui/SkinPicture.h"
 #include "ui/WindowShape.h"
@@ -133,7 +134,7 @@ void frmLogin::Form_Load() {
   ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("Form_Load"));
   const std::function<void()> steps[] = {
       [&] {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+        const QRect screen = PrimaryScreenInfo().value_or(ScreenInfo{}).geometry;
         move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
       },
       [&] { background_ = LoadSkinPicture(QStringLiteral("0001.gif")).picture; },
@@ -182,12 +183,17 @@ void frmLogin::Form_Activate() {
   // The decision follows the record as read at load, not the toggles.
   const bool remember = ToBoolean(LoadValue.value(0)) != 0;
   const bool autoLogin = ToBoolean(LoadValue.value(1)) != 0;
+  // A remembered password that does not open for this user leaves the box empty for the user to
+  // fill in: logging in by itself then would send no password, or a wrong one.
+  bool passwordLost = false;
   if (remember && !handler.run(3, [&] {
         ID->setText(LoadValue.value(2));
-        PW->setText(StoredPassword(LoadValue.value(3)));
+        const std::optional<QString> password = StoredPassword(LoadValue.value(3));
+        passwordLost = !password;
+        PW->setText(password.value_or(QString()));
       }))
     return;
-  if (!autoLogin) {
+  if (!autoLogin || passwordLost) {
     handler.run(5, [&] { setLoginAreaUsable(); });
     return;
   }
@@ -289,7 +295,11 @@ void frmLogin::lblLogin_Click() {
   goOn = goOn && handler.run(2, [] { DoEvents(); });
   if (!isLoaded()) return;
   QString answer;
-  goOn = goOn && handler.run(3, [&] { answer = ExchangeLogin(ServiceHost(), ID->text(), PW->text()); });
+  goOn = goOn && handler.run(3, [&] {
+    // Without a valid host nothing is sent anywhere, and the login fails as with no answer.
+    const std::optional<QString> host = ServiceHost();
+    if (host) answer = ExchangeLogin(*host, ID->text(), PW->text());
+  });
   if (!goOn) {
     // The attempt ends here; the window stays usable for the next one.
     picWait->hide();

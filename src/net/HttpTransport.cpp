@@ -6,11 +6,13 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 
-#include "text/AnsiText.h"
-#include "platform/Clock.h"
 #include "log/Log.h"
 #include "net/ServiceRequest.h"
+#include "platform/Clock.h"
+#include "text/AnsiText.h"
+#include "text/WholeTextDecoding.h"
 
 namespace {
 const QString kLog = QStringLiteral("_WinHttp");
@@ -24,6 +26,7 @@ constexpr int32_t kLineSend = 9;
 // that a log reads the same whichever transport wrote it.
 constexpr int32_t HResultOf(uint32_t winHttpError) { return int32_t(0x80070000u | winHttpError); }
 constexpr uint32_t kRedirectFailed = 12156;
+constexpr uint32_t kAnswerTooLarge = 12184;  // the platform's "response exceeds an internal size limit"
 
 // The server's certificate was not verified: it failed the check, or there was nothing to check
 // it against (no authorities installed). Either way the server is unknown, and the login must
@@ -79,22 +82,65 @@ struct Received {
   QByteArray body;
   QByteArray statusText;  // reason phrase of the last status line
   int64_t bytes = 0;      // everything read off the wire so far, headers included
+  bool tooLarge = false;  // the body went past kMaxAnswerBytes; reading stopped there
 };
 
-// What the wait of one attempt watches: when the request last got anywhere, and where it went.
+// What the wait of one request watches: when it last got anywhere.
 struct Progress {
-  CURL* handle = nullptr;
-  bool connected = false;     // a connection is up and the request is about to go out on it
+  bool connected = false;  // a connection is up and the request is about to go out on it
   SteadyClock::time_point last;
-  bool secureSeen = false;    // the request went to an https address at some point
-  bool downgradeRefused = false;
 };
+
+// Where a request goes: scheme, host and port (the scheme's own port when the address names none).
+struct Origin {
+  QByteArray scheme, host;
+  long port = 0;
+  bool secure() const { return scheme.compare("https", Qt::CaseInsensitive) == 0; }
+  QString text() const { return QString::fromUtf8(scheme + "://" + host + ':' + QByteArray::number(qlonglong(port))); }
+};
+
+struct CurlUrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+std::optional<Origin> OriginOf(const QByteArray& address) {
+  std::unique_ptr<CURLU, CurlUrlDeleter> u(curl_url());
+  if (!u || curl_url_set(u.get(), CURLUPART_URL, address.constData(), 0) != CURLUE_OK) return std::nullopt;
+  auto part = [&](CURLUPart which, unsigned int flags) -> std::optional<QByteArray> {
+    char* value = nullptr;
+    if (curl_url_get(u.get(), which, &value, flags) != CURLUE_OK || !value) return std::nullopt;
+    const QByteArray text(value);
+    curl_free(value);
+    return text;
+  };
+  const auto scheme = part(CURLUPART_SCHEME, 0);
+  const auto host = part(CURLUPART_HOST, 0);
+  const auto port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (!scheme || !host || !port) return std::nullopt;
+  return Origin{*scheme, *host, port->toLong()};
+}
+
+bool SameHostAndPort(const Origin& a, const Origin& b) {
+  return a.port == b.port && a.host.compare(b.host, Qt::CaseInsensitive) == 0;
+}
+
+bool IsRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* received = static_cast<Received*>(user);
-  received->body.append(data, qsizetype(size * count));
-  received->bytes += int64_t(size * count);
-  return size * count;
+  const size_t n = size * count;
+  received->bytes += int64_t(n);
+  if (int64_t(n) > kMaxAnswerBytes - received->body.size()) {
+    // Returning less than was handed over ends the transfer.
+    received->tooLarge = true;
+    received->body.clear();
+    received->body.squeeze();
+    return 0;
+  }
+  received->body.append(data, qsizetype(n));
+  return n;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -109,21 +155,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-// Runs when a connection is up, right before a request goes out on it (each redirect again). The
-// service's requests carry the password: once a request went to an https address, none of its
-// redirects may send it over plain http.
+// Runs when a connection is up, right before the request goes out on it.
 int OnRequestGoingOut(void* user, char*, char*, int, int) {
   auto* progress = static_cast<Progress*>(user);
   progress->connected = true;
   progress->last = SteadyClock::now();
-  char* scheme = nullptr;
-  curl_easy_getinfo(progress->handle, CURLINFO_SCHEME, &scheme);
-  const bool secure = scheme && QByteArray(scheme).compare("https", Qt::CaseInsensitive) == 0;
-  if (progress->secureSeen && !secure) {
-    progress->downgradeRefused = true;
-    return CURL_PREREQFUNC_ABORT;
-  }
-  progress->secureSeen = progress->secureSeen || secure;
   return CURL_PREREQFUNC_OK;
 }
 
@@ -189,6 +225,7 @@ struct Failure {
 
 struct AttemptOutcome {
   bool answered = false;
+  bool redirectRefused = false;
   int32_t status = 0;
   QString text;
   QString statusText;
@@ -205,8 +242,9 @@ QString DecodeAnswer(const QByteArray& body, const QByteArray& contentType) {
     if (end >= 0) name.truncate(end);
     name = name.trimmed();
     if (name.size() >= 2 && name.startsWith('"') && name.endsWith('"')) name = name.mid(1, name.size() - 2);
-    QStringDecoder named(name.constData());
-    if (!name.isEmpty() && named.isValid()) return named.decode(body);
+    if (IsAnsiCodePageName(name)) return FromAnsi(body);
+    if (!name.isEmpty())
+      if (const std::optional<QString> text = DecodeWholeText(body, name.constData())) return *text;
   }
   QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
   const QString text = utf8.decode(body);
@@ -241,7 +279,6 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
     CURL* h = handle.get();
     Received received;
     Progress progress;
-    progress.handle = h;
     char errorText[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, CurlListDeleter> headers;
     for (const char* header : {"Content-Type: application/x-www-form-urlencoded", "User-Agent: Firefox 3.6.4",
@@ -253,8 +290,6 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connectMs));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(totalMs));
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
@@ -267,39 +302,79 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    // An answer that announces its length is refused before its body is read.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxAnswerBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &received);
-    // Redirects are followed as the platform's request object followed them, still as a POST of
-    // the same body (the service reads its fields from it), ten at the most, never from https
-    // back to http.
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(h, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, OnRequestGoingOut);
     curl_easy_setopt(h, CURLOPT_PREREQDATA, &progress);
+    // Redirects are followed here, not by curl, so that each is looked at before anything goes
+    // to where it points: the request carries the password. One is followed only to the same
+    // host and port as the first address, never from https back to http, ten at the most, still
+    // as a POST of the same body (the service reads its fields from it).
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
 
-    const CURLcode code = PerformWatched(h, options_.timeouts, received, body.size(), progress);
-    if (progress.downgradeRefused) {
-      out.failure = {kLineSend, HResultOf(kRedirectFailed), QStringLiteral("A redirect from https to http was refused")};
+    const SteadyClock::time_point attemptStart = SteadyClock::now();
+    const std::optional<Origin> origin = OriginOf(url);
+    QByteArray current = url;
+    bool secureSeen = false;
+    for (int redirects = 0;; ++redirects) {
+      const int64_t spentMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - attemptStart).count();
+      if (spentMs >= totalMs) {
+        out.failure = {kLineSend, ErrorNumberOf(CURLE_OPERATION_TIMEDOUT), QStringLiteral("Operation timed out")};
+        return out;
+      }
+      curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(totalMs - spentMs));
+      curl_easy_setopt(h, CURLOPT_URL, current.constData());
+      received = Received{};
+      progress = Progress{};
+      errorText[0] = 0;
+      const CURLcode code = PerformWatched(h, options_.timeouts, received, body.size(), progress);
+      if (received.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        out.failure = {kLineSend, HResultOf(kAnswerTooLarge),
+                       QStringLiteral("The answer was larger than %1 bytes and was not read").arg(kMaxAnswerBytes)};
+        return out;
+      }
+      if (code != CURLE_OK) {
+        const QString description = errorText[0] ? QString::fromLocal8Bit(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+        out.failure = {LineOf(code), ErrorNumberOf(code), description, IsCertificateFailure(code)};
+        return out;
+      }
+      long status = 0;
+      curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+      char* location = nullptr;
+      curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+      if (IsRedirect(status) && location) {
+        if (redirects >= 10) {
+          out.failure = {kLineSend, HResultOf(kRedirectFailed), QStringLiteral("Maximum (10) redirects followed")};
+          return out;
+        }
+        const QByteArray next(location);
+        const std::optional<Origin> here = OriginOf(current);
+        const std::optional<Origin> there = OriginOf(next);
+        secureSeen = secureSeen || (here && here->secure());
+        if (!origin || !there || !SameHostAndPort(*origin, *there) || (secureSeen && !there->secure())) {
+          // The server did answer; only its answer was not one to follow.
+          out.redirectRefused = true;
+          out.failure = {kLineSend, HResultOf(kRedirectFailed),
+                         QStringLiteral("A redirect to %1 was refused")
+                             .arg(there ? there->text() : QStringLiteral("an address that cannot be read"))};
+          return out;
+        }
+        current = next;
+        continue;
+      }
+      char* contentType = nullptr;
+      curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+      out.answered = true;
+      out.status = int32_t(status);
+      out.text = DecodeAnswer(received.body, contentType ? QByteArray(contentType) : QByteArray());
+      out.statusText = QString::fromLatin1(received.statusText);
       return out;
     }
-    if (code != CURLE_OK) {
-      const QString description = errorText[0] ? QString::fromLocal8Bit(errorText) : QString::fromUtf8(curl_easy_strerror(code));
-      out.failure = {LineOf(code), ErrorNumberOf(code), description, IsCertificateFailure(code)};
-      return out;
-    }
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    char* contentType = nullptr;
-    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
-    out.answered = true;
-    out.status = int32_t(status);
-    out.text = DecodeAnswer(received.body, contentType ? QByteArray(contentType) : QByteArray());
-    out.statusText = QString::fromLatin1(received.statusText);
-    return out;
   };
 
   HttpResult result;
@@ -311,6 +386,7 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
       result.text = out.text;
       result.status = out.status;
       result.certificateFailed = false;
+      result.redirectRefused = false;
       if (out.status != 200) {
         WriteLog(QStringLiteral("GetWinHttp ... <실패> (") + QString::number(out.status) + QStringLiteral("): ") + took +
                      QLatin1Char('(') + out.statusText + QStringLiteral(")\r\n") + logged,
@@ -321,6 +397,7 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
     // One certificate that did not verify marks the whole call, whatever the later attempts
     // ran into: a server that shows a bad certificate and then stalls is still not to be trusted.
     result.certificateFailed = result.certificateFailed || out.failure.certificate;
+    result.redirectRefused = result.redirectRefused || out.redirectRefused;
     WriteLog(ErrorLogLine(QStringLiteral("lib_misc"), QStringLiteral("GetWinHttp"), out.failure.line, out.failure.number,
                           out.failure.description),
              kLog);

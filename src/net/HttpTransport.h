@@ -10,14 +10,19 @@
 //   TLS failure) writes the error-log line and a "<실패2>" line to "_WinHttp" and tries again at
 //   once, three attempts in all; after the third the result is the empty text.
 // - Every attempt uses a fresh connection: no cookie, connection or session outlives it.
-// - Redirects are followed (ten at the most), still as a POST of the same body; a redirect from
-//   https to http is refused and counts as a failed attempt.
+// - Redirects are followed (ten at the most), still as a POST of the same body, but only to the
+//   same host and port as the first address and never from https to http: any other redirect is
+//   refused before anything goes to where it points, and counts as a failed attempt.
+//   HttpResult::redirectRefused tells a caller that the server did answer, only not usably.
 // - TLS certificates are always verified; HttpResult::certificateFailed tells a caller that
 //   no attempt got an answer and at least one of them failed because the server's
 //   certificate did not verify.
+// - An answer longer than kMaxAnswerBytes is not read on: the attempt fails with its log line,
+//   and nothing of that answer is kept or logged.
 // - Logged requests never show the password (MaskPassWord).
-// - The answer is decoded by the charset its Content-Type names; without one as UTF-8 when the
-//   bytes are valid UTF-8, else as CP949.
+// - The answer is decoded by the charset its Content-Type names (a Korean label such as "euc-kr"
+//   as the Windows code page 949); without one as UTF-8 when the bytes are valid UTF-8, else as
+//   the Windows code page 949.
 //
 // Windows and their tests go through the HttpTransport seam: SetHttpTransport(&fake) makes
 // every GetWinHttp call in the program go to the fake.
@@ -29,6 +34,7 @@ struct HttpResult {
   QString text;                    // the answer text, or the empty text after three failures
   int32_t status = 0;              // HTTP status of the answer; 0 when no attempt got an answer
   bool certificateFailed = false;  // unanswered, and an attempt failed verifying the certificate
+  bool redirectRefused = false;    // unanswered, but an attempt got a redirect that was refused
 };
 
 class HttpTransport {
@@ -37,6 +43,10 @@ class HttpTransport {
   // One GetWinHttp call: the attempts, their log lines and the answer.
   virtual HttpResult post(const QString& address, const QString& formData) = 0;
 };
+
+// The longest answer body read, far above any real waiting list: a longer one (a server gone
+// wrong, or one that streams without end) would otherwise fill the memory of the window thread.
+inline constexpr int64_t kMaxAnswerBytes = 8 * 1024 * 1024;
 
 // Time-outs of each attempt, in milliseconds, each bounding its own phase: resolve and connect
 // together the way to an open connection, send each pause while the request goes out, receive
@@ -72,9 +82,11 @@ void SetHttpTransport(HttpTransport* transport);
 
 // Posts through the transport in force and returns the answer text.
 QString GetWinHttp(const QString& address, const QString& formData);
-// The same with the status and the certificate flag (the login's scheme fallback needs it).
+// The same with the status and the flags (the login's scheme fallback needs them).
 HttpResult PostWinHttp(const QString& address, const QString& formData);
 
-// Decodes an answer body: the charset the Content-Type value names when Qt knows it, else UTF-8
-// when the bytes are valid UTF-8, else CP949.
+// Decodes an answer body as a whole (a character cut off at its end reads as one U+FFFD): by the
+// charset the Content-Type value names when Qt or ICU knows it (every label of the Korean code page
+// meaning the Windows code page 949), else as UTF-8 when the bytes are valid UTF-8, else as the
+// Windows code page 949.
 QString DecodeAnswer(const QByteArray& body, const QByteArray& contentType);

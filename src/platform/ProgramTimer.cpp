@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
-#include <exception>
 #include <map>
 #include <vector>
 
@@ -37,11 +36,12 @@ class TimerService {
       reschedule();
       // A copy, because the handler may destroy the timer that holds it.
       const std::function<void()> handler = t.handler_;
-      // A handler reports its own errors; one that slips through is dropped here, so that it
-      // neither ends the program from inside the event loop nor starves the other timers.
+      // A handler reports its own errors; whatever slips through, of any type, is dropped here,
+      // so that it neither ends the program from inside the event loop nor starves the other
+      // timers.
       try {
         if (handler) handler();
-      } catch (const std::exception&) {
+      } catch (...) {
       }
     }
     reschedule();

@@ -23,7 +23,8 @@
 //   window that owns it; after the handler returns the service does not touch that timer again.
 //   Hold a QPointer to your window across a wait, since a nested handler may unload it.
 // - Destroying a timer stops it for good.
-// - A handler reports its own errors (ErrorHandler); an exception that escapes it is dropped.
+// - A handler reports its own errors (ErrorHandler); an exception of any type that escapes it is
+//   dropped.
 //
 // Example (a window's blink timer):
 //   blink_.setHandler([this] { BlinkTimer_Timer(); });

@@ -3,17 +3,19 @@
 #include <sodium.h>
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileDescriptorIo.h"
+#include "platform/PrivateFolder.h"
 
 namespace {
 
@@ -39,47 +41,32 @@ QString DataHome() {
   return QString::fromLocal8Bit(home) + QStringLiteral("/.local/share");
 }
 
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-  int fd = -1;
-  explicit Fd(int f) : fd(f) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// Opens the key folder, making it when asked. The folder must be a real directory of this user;
-// one of ours with a wider mode is narrowed to 0700.
-int OpenKeyFolder(bool create) {
-  const QString folder = SecretKeyFolder();
-  if (folder.isEmpty()) return -1;
-  const QByteArray path = QFile::encodeName(folder);
-  if (create) {
-    QDir().mkpath(DataHome());
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return -1;
-  }
-  const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-      ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// The key is used only when it is a regular file of this user that nobody else can read.
-bool LoadKey(int dirFd, Key& key) {
-  Fd file(::openat(dirFd, kKeyFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (file.fd < 0) return false;
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 ||
-      st.st_size != off_t(key.size()))
+// The key is used only when it is a regular file of this user that nobody else can read. Why it
+// is refused goes to *why.
+bool LoadKey(int dirFd, Key& key, QString* why) {
+  const QString path = SecretKeyFilePath();
+  auto refuse = [&](const QString& reason) {
+    if (why) *why = reason;
     return false;
-  return ReadAll(file.fd, key.data(), key.size());
+  };
+  FileDescriptor file(::openat(dirFd, kKeyFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (file.fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) return refuse(QStringLiteral("열쇠 파일 %1 이(가) 없습니다").arg(path));
+    if (err == ELOOP) return refuse(QStringLiteral("열쇠 파일 %1 이(가) 심볼릭 링크입니다").arg(path));
+    return refuse(QStringLiteral("열쇠 파일 %1 을(를) 열 수 없습니다 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(err))));
+  }
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return refuse(QStringLiteral("열쇠 파일 %1 이(가) 일반 파일이 아닙니다").arg(path));
+  if (st.st_uid != ::geteuid())
+    return refuse(QStringLiteral("열쇠 파일 %1 의 주인이 이 사용자가 아닙니다 (uid %2)").arg(path).arg(st.st_uid));
+  if ((st.st_mode & 077) != 0)
+    return refuse(QStringLiteral("열쇠 파일 %1 의 권한이 %2 입니다 (다른 사용자가 읽을 수 없어야 합니다)").arg(path, OctalMode(st.st_mode)));
+  if (st.st_size != off_t(key.size()))
+    return refuse(QStringLiteral("열쇠 파일 %1 의 크기가 %2바이트입니다 (%3바이트여야 합니다)").arg(path).arg(qlonglong(st.st_size)).arg(key.size()));
+  if (!ReadAll(file.fd, key.data(), key.size())) return refuse(QStringLiteral("열쇠 파일 %1 을(를) 읽을 수 없습니다").arg(path));
+  return true;
 }
 
 // Writes a fresh key under a temporary name and links it into place, so a reader never sees a
@@ -91,7 +78,7 @@ bool CreateKey(int dirFd, Key& key) {
   const QByteArray tmpName = QByteArray(kKeyFileName) + ".new-" + QByteArray(reinterpret_cast<const char*>(tag), sizeof tag).toHex();
   bool written = false;
   {
-    Fd file(::openat(dirFd, tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor file(::openat(dirFd, tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.fd < 0) return false;
     written = ::fchmod(file.fd, 0600) == 0 && WriteAll(file.fd, key.data(), key.size()) && ::fsync(file.fd) == 0;
   }
@@ -99,14 +86,17 @@ bool CreateKey(int dirFd, Key& key) {
   const int linkErrno = errno;
   ::unlinkat(dirFd, tmpName.constData(), 0);
   if (linked) return true;
-  return written && linkErrno == EEXIST && LoadKey(dirFd, key);
+  return written && linkErrno == EEXIST && LoadKey(dirFd, key, nullptr);
 }
 
-bool ObtainKey(bool create, Key& key) {
-  if (!SodiumReady()) return false;
-  Fd dir(OpenKeyFolder(create));
+bool ObtainKey(bool create, Key& key, QString* why = nullptr) {
+  if (!SodiumReady()) {
+    if (why) *why = QStringLiteral("libsodium을 시작할 수 없습니다");
+    return false;
+  }
+  FileDescriptor dir(OpenPrivateFolder(SecretKeyFolder(), create, why));
   if (dir.fd < 0) return false;
-  if (LoadKey(dir.fd, key)) return true;
+  if (LoadKey(dir.fd, key, why)) return true;
   if (!create || ::faccessat(dir.fd, kKeyFileName, F_OK, AT_SYMLINK_NOFOLLOW) == 0) return false;
   return CreateKey(dir.fd, key);
 }
@@ -140,23 +130,39 @@ std::optional<QString> ProtectSecret(const QString& plain) {
   return QString::fromLatin1(out.toBase64());
 }
 
-std::optional<QString> UnprotectSecret(const QString& sealed) {
-  for (const QChar c : sealed)
-    if (c.unicode() > 0x7f) return std::nullopt;
+OpenedSecret OpenSecret(const QString& field) {
+  OpenedSecret result;
+  for (const QChar c : field)
+    if (c.unicode() > 0x7f) return result;
   const auto decoded =
-      QByteArray::fromBase64Encoding(sealed.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded) return std::nullopt;
+      QByteArray::fromBase64Encoding(field.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return result;
   const QByteArray& data = *decoded;
   constexpr qsizetype kOverhead = 1 + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-  if (data.size() < kOverhead || static_cast<unsigned char>(data[0]) != kFormatVersion) return std::nullopt;
+  if (data.size() < kOverhead || static_cast<unsigned char>(data[0]) != kFormatVersion) return result;
+  result.state = SecretState::NotOpened;
   Key key{};
-  if (!ObtainKey(false, key)) return std::nullopt;
+  if (!ObtainKey(false, key, &result.reason)) return result;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
   QByteArray message(int(data.size() - kOverhead), '\0');
   const bool opened =
       crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), bytes + 1 + crypto_secretbox_NONCEBYTES,
                                  size_t(data.size() - 1 - crypto_secretbox_NONCEBYTES), bytes + 1, key.data()) == 0;
   sodium_memzero(key.data(), key.size());
-  if (!opened) return std::nullopt;
-  return QString::fromUtf8(message);
+  if (!opened) {
+    result.reason = QStringLiteral("이 사용자의 열쇠(%1)로 열리지 않습니다 (다른 열쇠로 봉인되었거나 손상되었습니다)").arg(SecretKeyFilePath());
+    return result;
+  }
+  // Byte for byte: a leading U+FEFF is part of the secret, not a byte-order mark to drop.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  result.text = utf8.decode(message);
+  result.state = SecretState::Opened;
+  result.reason.clear();
+  return result;
+}
+
+std::optional<QString> UnprotectSecret(const QString& sealed) {
+  OpenedSecret opened = OpenSecret(sealed);
+  if (opened.state != SecretState::Opened) return std::nullopt;
+  return opened.text;
 }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
-#include "text/AnsiText.h"
-#include "text/Conversions.h"
 #include "config/Ini.h"
 #include "platform/ProgramFolder.h"
+#include "text/AnsiText.h"
+#include "text/Conversions.h"
 
 namespace {
 class IniTest : public ProgramFixture {
@@ -20,10 +20,17 @@ class IniTest : public ProgramFixture {
   QByteArray cfgBytes() const { return readFile("Mirodel.cfg"); }
 };
 
-// A configuration as a shop PC holds it: CP949, CR LF, names in mixed case, a second section.
+// A configuration as a shop PC holds it, byte for byte: the Windows code page 949, CR LF, names
+// in mixed case, a second section.
 QByteArray Cp949Fixture() {
-  return "[Set]\r\n" + ToAnsi(QStringLiteral("calltext=호출되었습니다.!$#crlf!$#카운터로 와 주세요\r\n")) +
-         "ScreenSize=2\r\n" + ToAnsi(QStringLiteral("bottomtext=오늘도 좋은 하루\r\n")) + "\r\n[Other]\r\nLeftC=5\r\n";
+  return "[Set]\r\ncalltext=" +
+         // 호출되었습니다.!$#crlf!$#카운터로 와 주세요
+         QByteArray::fromHex("C8A3 C3E2 B5C7 BEFA BDC0 B4CF B4D9 2E") + "!$#crlf!$#" +
+         QByteArray::fromHex("C4AB BFEE C5CD B7CE 20 BFCD 20 C1D6 BCBC BFE4") + "\r\nScreenSize=2\r\nbottomtext=" +
+         QByteArray::fromHex("BFC0 B4C3 B5B5 20 C1C1 C0BA 20 C7CF B7E7") +  // 오늘도 좋은 하루
+         "\r\nalarmtext=" + QByteArray::fromHex("8C63 BEE7 B2E1") +        // 똠양꿍
+         "\r\nimagefile=C:" + '\x5C' + QByteArray::fromHex("BBE7 C1F8") + '\x5C' + "0001.gif" +  // C:\사진\0001.gif
+         "\r\n\r\n[Other]\r\nLeftC=5\r\n";
 }
 
 TEST_F(IniTest, ReadsCp949ValuesExactly) {
@@ -31,6 +38,8 @@ TEST_F(IniTest, ReadsCp949ValuesExactly) {
   EXPECT_EQ(read(cfg::calltext), QStringLiteral("호출되었습니다.!$#crlf!$#카운터로 와 주세요"));
   EXPECT_EQ(DecodeLineBreaks(read(cfg::calltext)), QStringLiteral("호출되었습니다.\r\n카운터로 와 주세요"));
   EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("오늘도 좋은 하루"));
+  EXPECT_EQ(read(cfg::alarmtext), QStringLiteral("똠양꿍"));
+  EXPECT_EQ(read(cfg::imagefile), QStringLiteral("C:\\사진\\0001.gif"));
   EXPECT_EQ(read(cfg::ScreenSize), QStringLiteral("2"));
   EXPECT_EQ(read(cfg::LeftC, "Other"), QStringLiteral("5"));
 }
@@ -69,8 +78,8 @@ TEST_F(IniTest, ReadStopsAt254BytesWithoutSplittingACharacter) {
   const QByteArray ascii(300, 'x');
   // "a" then 127 syllables: 255 bytes, so byte 254 is the lead byte of the last syllable.
   const QString hangul = QStringLiteral("a") + QString(127, QChar(0xD638));  // 호
-  writeCfg("[Set]\r\nbottomtext=" + ascii + "\r\ncalltext=" + ToAnsi(hangul) + "\r\nalarmtext=" +
-           ToAnsi(QString(127, QChar(0xD638))) + "\r\n");
+  const QByteArray ho = QByteArray::fromHex("C8A3").repeated(127);
+  writeCfg("[Set]\r\nbottomtext=" + ascii + "\r\ncalltext=a" + ho + "\r\nalarmtext=" + ho + "\r\n");
   EXPECT_EQ(read(cfg::bottomtext), QString::fromLatin1(ascii.left(254)));
   EXPECT_EQ(read(cfg::calltext), hangul.left(127));   // the cut syllable is dropped whole
   EXPECT_EQ(read(cfg::alarmtext).size(), 127);        // exactly 254 bytes: nothing is dropped
@@ -78,7 +87,9 @@ TEST_F(IniTest, ReadStopsAt254BytesWithoutSplittingACharacter) {
 
 TEST_F(IniTest, FirstWriteCreatesFileSectionAndKey) {
   write(cfg::calltext, QStringLiteral("호출되었습니다."));
-  EXPECT_EQ(cfgBytes(), "[Set]\r\n" + ToAnsi(QStringLiteral("calltext=호출되었습니다.")) + "\r\n");
+  write(cfg::imagefile, QStringLiteral("C:\\똠양꿍\\a.gif"));
+  EXPECT_EQ(cfgBytes(), "[Set]\r\ncalltext=" + QByteArray::fromHex("C8A3 C3E2 B5C7 BEFA BDC0 B4CF B4D9 2E") +
+                            "\r\nimagefile=C:" + '\x5C' + QByteArray::fromHex("8C63 BEE7 B2E1") + '\x5C' + "a.gif\r\n");
   EXPECT_EQ(read(cfg::calltext), QStringLiteral("호출되었습니다."));
   EXPECT_EQ(read(cfg::calltext).size(), 8);
 }
@@ -109,6 +120,26 @@ TEST_F(IniTest, RawLineBreaksAndNulCannotPlantAKey) {
   EXPECT_EQ(read(cfg::LeftC), QString());
   EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("hello  ScreenSize=4 LeftC=9 x y"));
   EXPECT_EQ(cfgBytes().count('\n'), 2);
+}
+
+// A name with a line break in it would plant lines of its own: such a write is refused whole.
+TEST_F(IniTest, SectionOrKeyNameWithALineBreakOrNulWritesNothing) {
+  writeCfg("[Set]\r\nLeftC=1\r\n");
+  static const char kNul[] = "Left\0C";
+  const struct {
+    QString section, key;
+  } cases[] = {
+      {"Set", "TopC\r\nScreenSize"},
+      {"Set", "TopC\nScreenSize"},
+      {"Set", "TopC\rScreenSize"},
+      {"Set", QString::fromLatin1(kNul, sizeof kNul - 1)},
+      {"New]\r\n[Set", "ScreenSize"},
+      {"New\n", "x"},
+      {QString::fromLatin1(kNul, sizeof kNul - 1), "x"},
+  };
+  for (const auto& c : cases) WriteINI(c.section, c.key, "4", cfg());
+  EXPECT_EQ(cfgBytes(), QByteArray("[Set]\r\nLeftC=1\r\n"));
+  EXPECT_EQ(read(cfg::ScreenSize), QString());
 }
 
 TEST_F(IniTest, UnencodableCharactersAreWrittenAsQuestionMarks) {

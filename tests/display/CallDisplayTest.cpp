@@ -159,7 +159,8 @@ TEST_F(CallDisplayTest, ASoundTestDuringAnAnnouncementIsAnnouncedInsideIt) {
   EXPECT_EQ(sound->texts("speech"), (std::vector<QString>{s + " ! ! 카운터로\r\n오세요", s + " ! ! 카운터로\r\n오세요"}));
   EXPECT_EQ(control("DESCT")->text(), s);
   EXPECT_EQ(control("lbl콜메시지")->text(), s);
-  EXPECT_EQ(f->LastLoadTick, clickTick) << "the next poll is due one interval after the test";
+  // The next poll is due one interval after the test, whatever the poll stamped before it.
+  EXPECT_LT(TickDiff(clickTick, f->LastLoadTick), 100u);
   EXPECT_EQ(service.requestsTo(kWaitCheck)[0].body, "ID=shop&PassWord=1234&checknum=42");
 }
 

@@ -3,11 +3,11 @@
 #include <sys/resource.h>
 
 #include "TestKit.h"
-#include "text/AnsiText.h"
 #include "log/ErrorHandler.h"
 #include "log/Log.h"
 #include "platform/ProgramFolder.h"
 #include "state/ProgramState.h"
+#include "text/AnsiText.h"
 
 namespace {
 class LogTest : public ProgramFixture {
@@ -21,9 +21,10 @@ class LogTest : public ProgramFixture {
 
 TEST_F(LogTest, LineIsStampedAndWrittenInCp949WithCrLf) {
   clock.time = QDateTime(QDate(2026, 3, 7), QTime(8, 5, 9, 7));
-  WriteLog(QStringLiteral("로그인 성공"));
+  WriteLog(QStringLiteral("로그인 성공 똠양꿍"));
   WriteLog(QStringLiteral("x"), QStringLiteral("_WinHttp"));
-  EXPECT_EQ(readFile("260307.log"), QByteArray("[260307-080509.007]") + ToAnsi(QStringLiteral("로그인 성공")) + "\r\n");
+  EXPECT_EQ(readFile("260307.log"),
+            "[260307-080509.007]" + QByteArray::fromHex("B7CE B1D7 C0CE 20 BCBA B0F8 20 8C63 BEE7 B2E1") + "\r\n");
   EXPECT_EQ(readFile("260307_WinHttp.log"), QByteArray("[260307-080509.007]x\r\n"));
 }
 

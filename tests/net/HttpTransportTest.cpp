@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -14,9 +15,9 @@
 #include "DemoServer.h"
 #include "Loopback.h"
 #include "TestKit.h"
-#include "text/AnsiText.h"
 #include "net/HttpTransport.h"
 #include "net/ServiceRequest.h"
+#include "text/AnsiText.h"
 
 namespace {
 using demo::DemoServer;
@@ -255,6 +256,87 @@ TEST_F(HttpTransportTest, RedirectsAreFollowedAsThePostTheyWere) {
   EXPECT_EQ(logLines(kLog).filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012740]").size(), 3);
 }
 
+// A redirect is followed only within the host and port of the first address: the request
+// carries the password, and a redirect elsewhere would post it there. Anything else fails the
+// attempt before the other place hears of it, and the log names where the redirect pointed.
+TEST_F(HttpTransportTest, RedirectsLeadNowhereButToTheSameHostAndPort) {
+  DemoServer other;
+  ASSERT_GT(other.start(), 0);
+  other.script("/program/logins.php", {Answer(200, "result[성공]result")});
+  server.script("/program/logins.php", {Answer(200, "result[성공]result")});
+  const std::string port = std::to_string(server.port());
+  const struct {
+    const char* path;
+    std::string location;
+    std::string refusedTarget;  // as the log names it; empty: followed
+  } cases[] = {
+      {"/relative", "/program/logins.php", ""},
+      {"/same", "http://127.0.0.1:" + port + "/program/logins.php", ""},
+      {"/other-port", other.baseUrl() + "/program/logins.php", "http://127.0.0.1:" + std::to_string(other.port())},
+      {"/other-name", "http://localhost:" + port + "/program/logins.php", "http://localhost:" + port},
+      {"/default-port", "http://127.0.0.1/program/logins.php", "http://127.0.0.1:80"},
+  };
+  for (const auto& c : cases) {
+    ScriptedAnswer moved = Answer(307, "moved");
+    moved.headers = {{"Location", c.location}};
+    server.script(c.path, {moved});
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QFile::remove(pathOf(CurrentClock().now().toString("yyMMdd") + kLog + ".log"));
+    const size_t before = server.requestCount("/program/logins.php");
+    const HttpResult result = transport.post(url(c.path), "ID=a&PassWord=secret");
+    if (c.refusedTarget.empty()) {
+      EXPECT_EQ(result.text, QStringLiteral("result[성공]result"));
+      EXPECT_FALSE(result.redirectRefused);
+      EXPECT_EQ(server.requestCount("/program/logins.php"), before + 1);
+      continue;
+    }
+    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.redirectRefused) << "the server did answer";
+    EXPECT_EQ(server.requestCount(c.path), 3u);
+    EXPECT_EQ(server.requestCount("/program/logins.php"), before) << "the same server under another name";
+    const QStringList lines = logLines(kLog);
+    ASSERT_EQ(lines.size(), 11) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012740]").size(), 3);
+    EXPECT_EQ(lines.filter(QString::fromStdString("   A redirect to " + c.refusedTarget + " was refused")).size(), 3);
+  }
+  EXPECT_EQ(other.requests().size(), 0u) << "nothing went to the other port";
+}
+
+// An answer past the limit fails the attempt like any other failure, whether it announced its
+// length or streams without one; nothing of it is kept or logged.
+TEST_F(HttpTransportTest, AnswerPastTheSizeLimitFailsAndIsNeitherKeptNorLogged) {
+  ASSERT_EQ(kMaxAnswerBytes, 8 * 1024 * 1024);
+  server.script("/full", {Answer(200, std::string(8 * 1024 * 1024, 'a'))});
+  ScriptedAnswer announced = Answer(200, std::string(8 * 1024 * 1024 + 1, 'b'));
+  ScriptedAnswer streamed = announced;
+  streamed.chunked = true;
+  server.script("/announced", {announced});
+  server.script("/streamed", {streamed});
+
+  const HttpResult full = transport.post(url("/full"), "ID=a&PassWord=b");
+  EXPECT_EQ(full.text.size(), 8 * 1024 * 1024) << "an answer at the limit is read whole";
+  EXPECT_EQ(full.status, 200);
+  EXPECT_TRUE(logLines(kLog).isEmpty());
+
+  for (const char* path : {"/announced", "/streamed"}) {
+    SCOPED_TRACE(path);
+    QFile::remove(pathOf(CurrentClock().now().toString("yyMMdd") + kLog + ".log"));
+    const HttpResult result = transport.post(url(path), "ID=a&PassWord=b");
+    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(server.requestCount(path), 3u);
+    const QStringList lines = logLines(kLog);
+    ASSERT_EQ(lines.size(), 11) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012712]").size(), 3);
+    EXPECT_EQ(lines.filter("   The answer was larger than 8388608 bytes and was not read").size(), 3);
+    EXPECT_EQ(lines.filter("<실패2>").size(), 3);
+    EXPECT_FALSE(lines.join("").contains("bbbb"));
+  }
+}
+
 TEST_F(HttpTransportTest, NoCookieComesBack) {
   ScriptedAnswer withCookie = Answer(200, "first");
   withCookie.headers = {{"Set-Cookie", "PHPSESSID=abc123; Path=/"}};
@@ -338,16 +420,18 @@ TEST_F(HttpTransportTest, GetWinHttpGoesThroughTheTransportInForce) {
 }
 
 TEST(DecodeAnswer, CharsetThenUtf8ThenCp949) {
-  const QString hangul = QStringLiteral("대기 성공");
+  const QString hangul = QStringLiteral("대기 성공 똠양꿍");
   const QByteArray utf8 = hangul.toUtf8();
-  const QByteArray cp949 = ToAnsi(hangul);
-  ASSERT_NE(utf8, cp949);
+  const QByteArray cp949 = QByteArray::fromHex("B4EB B1E2 20 BCBA B0F8 20 8C63 BEE7 B2E1");
+  const QString replacement{QChar(QChar::ReplacementCharacter)};
   const struct {
     QByteArray body, contentType;
     QString expected;
   } cases[] = {
+      // Korean servers label the Windows code page "euc-kr" and the like.
       {cp949, "text/plain; charset=euc-kr", hangul},
       {cp949, "text/html;charset=\"EUC-KR\"", hangul},
+      {cp949, "text/html; charset=ks_c_5601-1987", hangul},
       {utf8, "text/plain; charset=UTF-8", hangul},
       {utf8, "text/plain", hangul},
       {cp949, "text/plain", hangul},
@@ -355,15 +439,23 @@ TEST(DecodeAnswer, CharsetThenUtf8ThenCp949) {
       {utf8, "text/plain; charset=x-no-such-set", hangul},
       {"plain ascii", "", "plain ascii"},
       {"", "text/plain", ""},
+      // A character cut off at the end of the body reads as one replacement character.
+      {QByteArray::fromHex("B0"), "text/plain; charset=euc-kr", replacement},
+      {QByteArray::fromHex("B0"), "", replacement},
+      {QByteArray("ok") + QByteArray::fromHex("E0"), "text/plain; charset=utf-8", "ok" + replacement},
+      {QByteArray("ok") + QByteArray::fromHex("E0"), "text/plain", "ok" + replacement},
+      {QByteArray::fromHex("82A0 82"), "text/plain; charset=shift_jis", QStringLiteral("あ") + replacement},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeAnswer(c.body, c.contentType), c.expected) << c.contentType.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(DecodeAnswer(c.body, c.contentType), c.expected) << c.contentType.toStdString() << " " << c.body.toHex().toStdString();
 }
 
 TEST_F(HttpTransportTest, Cp949AnswerWithoutCharsetIsReadAsCp949) {
-  ScriptedAnswer answer = Answer(200, ToAnsi(QStringLiteral("storename[한글 가게]storename")).toStdString());
+  ScriptedAnswer answer =
+      Answer(200, ("storename[" + QByteArray::fromHex("8C63 BEE7 B2E1 20 B0A1 B0D4") + "]storename").toStdString());
   answer.contentType = "text/html";
   server.script("/program/logins.php", {answer});
-  EXPECT_EQ(transport.post(url("/program/logins.php"), "ID=a").text, QStringLiteral("storename[한글 가게]storename"));
+  EXPECT_EQ(transport.post(url("/program/logins.php"), "ID=a").text, QStringLiteral("storename[똠양꿍 가게]storename"));
 }
 
 class HttpsTransportTest : public ProgramFixture {
@@ -453,6 +545,7 @@ TEST_F(HttpsTransportTest, NoRedirectLeadsFromHttpsBackToHttp) {
     const HttpResult result = transport.post(Q(start), "ID=a&PassWord=secret");
     EXPECT_EQ(result.text, "") << start;
     EXPECT_FALSE(result.certificateFailed) << start;
+    EXPECT_TRUE(result.redirectRefused) << start;
   }
   EXPECT_EQ(plain.requestCount("/program/logins.php"), 0u) << "the password never went out over plain http";
   EXPECT_EQ(plain.requestCount("/start"), 3u);

@@ -215,18 +215,24 @@ TEST_F(ShiftedClockFixture, TimerArmedBeforeTheWrapFiresOnTime) {
 
 namespace {
 TEST(ProgramTimer, AnEscapedErrorStopsNeitherTheWaitNorOtherTimers) {
-  int thrown = 0, other = 0;
+  // A standard exception and something that is none: neither may end the program.
+  int thrown = 0, thrownOther = 0, other = 0;
   ProgramTimer failing([&] {
     ++thrown;
     throw std::runtime_error("stray");
   });
+  ProgramTimer failingOtherwise([&] {
+    ++thrownOther;
+    throw 42;
+  });
   ProgramTimer healthy([&] { ++other; });
-  for (ProgramTimer* t : {&failing, &healthy}) {
+  for (ProgramTimer* t : {&failing, &failingOtherwise, &healthy}) {
     t->setInterval(40);
     t->setEnabled(true);
   }
-  DelayUntil([&] { return thrown >= 2 && other >= 2; });
+  DelayUntil([&] { return thrown >= 2 && thrownOther >= 2 && other >= 2; });
   EXPECT_GE(thrown, 2);
+  EXPECT_GE(thrownOther, 2);
   EXPECT_GE(other, 2);
 }
 }  // namespace

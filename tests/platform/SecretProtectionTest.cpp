@@ -26,6 +26,9 @@ TEST(SecretProtection, SealsAndOpensForThisUserOnly) {
   EXPECT_NE(ProtectSecret(secret), sealed) << "every seal takes a fresh nonce";
   EXPECT_EQ(UnprotectSecret(*sealed), secret);
   EXPECT_EQ(UnprotectSecret(*ProtectSecret(QString())), QString());
+  // Byte for byte, a leading U+FEFF included: it is part of the secret, not a byte-order mark.
+  for (const QString& withMark : {QStringLiteral("\uFEFFpw"), QStringLiteral("\uFEFF"), QStringLiteral("\uFEFF\uFEFFx")})
+    EXPECT_EQ(UnprotectSecret(*ProtectSecret(withMark)), withMark) << withMark.size();
 
   // Another user's key (here: a new key) opens nothing sealed before.
   ASSERT_TRUE(QFile::remove(store.keyFile()));

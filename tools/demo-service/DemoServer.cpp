@@ -179,6 +179,16 @@ DemoServer::DemoServer(std::optional<TlsIdentity> tls) {
                                });
       return;
     }
+    if (answer.chunked) {
+      res.set_chunked_content_provider(answer.contentType, [answer](size_t offset, httplib::DataSink& sink) {
+        if (offset >= answer.body.size()) {
+          sink.done();
+          return true;
+        }
+        return sink.write(answer.body.data() + offset, std::min<size_t>(65536, answer.body.size() - offset));
+      });
+      return;
+    }
     res.set_content(answer.body, answer.contentType.c_str());
   };
   server_->Post(".*", handler);

@@ -39,6 +39,7 @@ struct ScriptedAnswer {
   int delayMs = 0;     // wait this long before answering (a hanging server)
   int pieceGapMs = 0;  // send the body a byte at a time, pausing this long before each (a slow one)
   bool drop = false;   // close the connection without any answer
+  bool chunked = false;  // send the body in chunks, without announcing its length
 };
 
 // A plain answer: status, body and, when given, a reason phrase of its own.
