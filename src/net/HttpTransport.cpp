@@ -168,22 +168,22 @@ int OnRequestGoingOut(void* user, char*, char*, int, int) {
 // than the send time-out while the request goes out, nor longer than the receive time-out between
 // two pieces of the answer. A server that accepts and never answers fails after the receive
 // time-out; one that answers slowly but steadily is read to the end.
-CURLcode PerformWatched(CURL* h, const HttpTimeouts& t, const Received& received, int64_t bodySize, Progress& progress) {
-  std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+CURLcode PerformWatched(CURLM* multi, CURL* h, const HttpTimeouts& t, const Received& received, int64_t bodySize,
+                        Progress& progress) {
   if (!multi) return CURLE_OUT_OF_MEMORY;
-  curl_multi_add_handle(multi.get(), h);
+  if (curl_multi_add_handle(multi, h) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_OK;
   int64_t seenBytes = 0;
   curl_off_t seenUpload = 0;
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
     if (running == 0) {
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left))
         if (msg->msg == CURLMSG_DONE) result = msg->data.result;
       break;
     }
@@ -206,11 +206,11 @@ CURLcode PerformWatched(CURL* h, const HttpTimeouts& t, const Received& received
       waitMs = long(limit - idle);
     }
     long curlWaitMs = -1;
-    curl_multi_timeout(multi.get(), &curlWaitMs);
+    curl_multi_timeout(multi, &curlWaitMs);
     if (curlWaitMs >= 0) waitMs = std::min(waitMs, curlWaitMs);
-    if (waitMs > 0) curl_multi_poll(multi.get(), nullptr, 0, int(waitMs), nullptr);
+    if (waitMs > 0) curl_multi_poll(multi, nullptr, 0, int(waitMs), nullptr);
   }
-  curl_multi_remove_handle(multi.get(), h);
+  curl_multi_remove_handle(multi, h);
   return result;
 }
 
@@ -252,11 +252,28 @@ QString DecodeAnswer(const QByteArray& body, const QByteArray& contentType) {
   return FromAnsi(body);
 }
 
+struct CurlShareDeleter {
+  void operator()(CURLSH* s) const { curl_share_cleanup(s); }
+};
+
+// The multi handle keeps the open connections, the name lookups and the loaded authorities; the
+// share handle the TLS sessions, so that a connection the server closed between two polls is
+// resumed rather than negotiated afresh. Both stay with one transport and one thread.
+struct CurlTransport::Connections {
+  std::unique_ptr<CURLM, CurlMultiDeleter> multi{curl_multi_init()};
+  std::unique_ptr<CURLSH, CurlShareDeleter> share{curl_share_init()};
+  Connections() {
+    if (share) curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+};
+
 CurlTransport::CurlTransport() : CurlTransport(Options{}) {}
 CurlTransport::CurlTransport(Options options) : options_(std::move(options)) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  connections_ = std::make_unique<Connections>();
 }
+CurlTransport::~CurlTransport() = default;
 
 HttpResult CurlTransport::post(const QString& address, const QString& formData) {
   const QString logged = LoggedRequest(address, formData);
@@ -268,7 +285,8 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
   const int64_t totalMs = std::max<int64_t>(1, connectMs + t.sendMs + t.receiveMs);
   const QByteArray caFile = options_.caFile.toLocal8Bit();
 
-  // One attempt: a fresh handle, so no connection, cookie or session carries over.
+  // One attempt: a request handle of its own, with its own time-outs; the connection under it may
+  // be one an earlier request left open.
   auto attempt = [&]() -> AttemptOutcome {
     AttemptOutcome out;
     std::unique_ptr<CURL, CurlEasyDeleter> handle(curl_easy_init());
@@ -293,8 +311,7 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    if (connections_->share) curl_easy_setopt(h, CURLOPT_SHARE, connections_->share.get());
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
@@ -332,7 +349,7 @@ HttpResult CurlTransport::post(const QString& address, const QString& formData) 
       received = Received{};
       progress = Progress{};
       errorText[0] = 0;
-      const CURLcode code = PerformWatched(h, options_.timeouts, received, body.size(), progress);
+      const CURLcode code = PerformWatched(connections_->multi.get(), h, options_.timeouts, received, body.size(), progress);
       if (received.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         out.failure = {kLineSend, HResultOf(kAnswerTooLarge),
                        QStringLiteral("The answer was larger than %1 bytes and was not read").arg(kMaxAnswerBytes)};

@@ -9,7 +9,10 @@
 // - A failure (bad address, name not resolved, connection refused or dropped, a time-out,
 //   TLS failure) writes the error-log line and a "<실패2>" line to "_WinHttp" and tries again at
 //   once, three attempts in all; after the third the result is the empty text.
-// - Every attempt uses a fresh connection: no cookie, connection or session outlives it.
+// - Each attempt is a request of its own (its own time-outs, its own failure), but one transport
+//   keeps its open connections, TLS sessions and the loaded certificate authorities between
+//   requests, so a poll over https does not pay a handshake and a fresh load of the system's
+//   authorities for every request. No cookie is ever kept.
 // - Redirects are followed (ten at the most), still as a POST of the same body, but only to the
 //   same host and port as the first address and never from https to http: any other redirect is
 //   refused before anything goes to where it points, and counts as a failed attempt.
@@ -29,6 +32,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 struct HttpResult {
   QString text;                    // the answer text, or the empty text after three failures
@@ -62,6 +66,7 @@ struct HttpTimeouts {
 // The real transport on libcurl.
 class CurlTransport final : public HttpTransport {
  public:
+  ~CurlTransport() override;
   struct Options {
     HttpTimeouts timeouts;
     // Extra certificate authorities to trust, as a PEM file (tests with their own server
@@ -73,7 +78,9 @@ class CurlTransport final : public HttpTransport {
   HttpResult post(const QString& address, const QString& formData) override;
 
  private:
+  struct Connections;  // what one transport keeps between requests
   Options options_;
+  std::unique_ptr<Connections> connections_;
 };
 
 // The transport in force; SetHttpTransport(nullptr) goes back to the real one.

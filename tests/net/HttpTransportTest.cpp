@@ -484,6 +484,33 @@ TEST_F(HttpsTransportTest, TrustedCertificateAnswers) {
   EXPECT_FALSE(result.certificateFailed);
 }
 
+TEST_F(HttpsTransportTest, RequestsOfOneTransportShareTheirConnection) {
+  // A server that keeps connections open, as a web server does: the second request of a poll
+  // goes out on the first one's connection, with no second handshake.
+  const demo::TlsIdentity identity = demo::MakeSelfSignedIdentity();
+  QTemporaryFile ca;
+  ASSERT_TRUE(ca.open());
+  ca.write(identity.certificatePem.c_str());
+  ca.flush();
+  DemoServer keeping(identity);
+  keeping.keepConnectionsAlive(100, 5);
+  ASSERT_GT(keeping.start(), 0);
+  keeping.script("/program/WaitLoad.php", {Answer(200, "ok")});
+  CurlTransport::Options options;
+  options.caFile = ca.fileName();
+  CurlTransport transport(options);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(transport.post(Q(keeping.baseUrl() + "/program/WaitLoad.php"), "ID=a").text, "ok");
+  const auto requests = keeping.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].clientPort, requests[0].clientPort);
+  EXPECT_EQ(requests[2].clientPort, requests[0].clientPort);
+
+  // Another transport has its own connections.
+  CurlTransport other(options);
+  EXPECT_EQ(other.post(Q(keeping.baseUrl() + "/program/WaitLoad.php"), "ID=a").text, "ok");
+  EXPECT_NE(keeping.requests()[3].clientPort, requests[0].clientPort);
+}
+
 TEST_F(HttpsTransportTest, UntrustedCertificateFailsAndSaysSo) {
   CurlTransport transport;  // the system's authorities only: our own certificate is not among them
   const HttpResult result = transport.post(Q(server->baseUrl() + "/program/logins.php"), "ID=a&PassWord=b");

@@ -2,13 +2,15 @@
 // real display and its real poll against the bundled demo service's server and prints:
 //   1. the time to process one waiting-list answer of 25 called and 10 preparing customers
 //      (reading it, filling the board, repainting what changed), without the network;
-//   2. the time and processor of one whole poll over http and over https (connections reused);
+//   2. the time and processor of one whole poll over http and over https, the bench's own demo
+//      servers keeping connections open as web servers do;
 //   3. resident memory after 10 and after 1,000 polls;
 //   4. the processor use of an idle display (clock, blink and the 100 ms poll tick running,
 //      a poll every 10 seconds) over --idle-seconds (default 120).
 // Run by hand after a build:  build/tools-bin/poll-bench [--idle-seconds N]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -41,7 +43,16 @@ std::string BusyAnswer(int shift) {
   return answer;
 }
 
+// Processor time of the window thread: the display's own work, the client side of its requests
+// included. The bench's demo servers run on threads of their own in this process and are left out.
 double CpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+// The whole process, the bench's servers included.
+double ProcessCpuMs() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 + usage.ru_stime.tv_sec * 1000.0 +
@@ -98,6 +109,7 @@ int main(int argc, char** argv) {
   gLoginPW = "1234";
 
   demo::DemoServer server;
+  server.keepConnectionsAlive(100, 5);  // as the demo service and a real web server do
   if (server.start() < 0) {
     std::fprintf(stderr, "poll-bench: cannot start the demo server\n");
     return 1;
@@ -133,17 +145,21 @@ int main(int argc, char** argv) {
     const double cpu = CpuMs();
     timer.start();
     for (int i = 0; i < count; ++i) PollOnce(display, on, i);
-    std::printf("one poll over %s (two requests): %.2f ms, %.2f ms of processor\n", label,
+    std::printf("one poll over %s (two requests): %.2f ms, %.2f ms of the window thread's processor\n", label,
                 double(timer.nsecsElapsed()) / 1e6 / count, (CpuMs() - cpu) / count);
   };
   measurePolls("http", server, 100);
   {
     const demo::TlsIdentity identity = demo::MakeSelfSignedIdentity();
     demo::DemoServer tlsServer(identity);
+    tlsServer.keepConnectionsAlive(100, 5);
     QTemporaryFile caFile;
     if (tlsServer.start() > 0 && caFile.open()) {
       Script(tlsServer);
-      // The bench trusts its own server's certificate; verification stays on.
+      // The system's authorities, as a shop's program loads them, and the bench server's own
+      // certificate; verification stays on.
+      QFile system(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+      if (system.open(QIODevice::ReadOnly)) caFile.write(system.readAll());
       caFile.write(identity.certificatePem.c_str());
       caFile.flush();
       CurlTransport::Options options;
@@ -173,13 +189,14 @@ int main(int argc, char** argv) {
   display->LastLoadTick = 0;
   display->LoopTimer.setEnabled(true);
   Delay(500);
-  const double cpu = CpuMs();
+  const double cpu = CpuMs(), processCpu = ProcessCpuMs();
   QElapsedTimer wall;
   wall.start();
   Delay(idleSeconds * 1000);
-  const double used = CpuMs() - cpu;
-  std::printf("idle display over %d s: %.0f ms of processor, %.3f %% of one core\n", idleSeconds, used,
-              used / double(wall.elapsed()) * 100.0);
+  const double used = CpuMs() - cpu, processUsed = ProcessCpuMs() - processCpu;
+  std::printf("idle display over %d s: %.0f ms of processor, %.3f %% of one core (the whole bench process, its\n"
+              "  demo server included: %.3f %%)\n",
+              idleSeconds, used, used / double(wall.elapsed()) * 100.0, processUsed / double(wall.elapsed()) * 100.0);
   UnloadForm(display);
   return 0;
 }
