@@ -3,11 +3,14 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+// ICU's "windows-949" is the Windows code page (all 11,172 Hangul syllables, 0x5C the
+// backslash); its "CP949" is IBM-949, which lacks most syllables and reads 0x5C as the won sign.
+
 QByteArray ToAnsi(const QString& text) {
   QByteArray out;
   out.reserve(text.size() * 2);
-  QStringEncoder encoder("CP949");
-  QStringDecoder decoder("CP949");
+  QStringEncoder encoder("windows-949");
+  QStringDecoder decoder("windows-949");
   // One character at a time: ICU would write its own substitution bytes for a character the
   // code page lacks, and the result must read back as "?" instead.
   for (qsizetype i = 0; i < text.size();) {
@@ -20,8 +23,8 @@ QByteArray ToAnsi(const QString& text) {
     }
     QByteArray bytes = encoder.encode(ch);
     if (encoder.hasError() || bytes.isEmpty() || QString(decoder.decode(bytes)) != ch) {
-      encoder = QStringEncoder("CP949");
-      decoder = QStringDecoder("CP949");
+      encoder = QStringEncoder("windows-949");
+      decoder = QStringDecoder("windows-949");
       out.append('?');
     } else {
       out.append(bytes);
@@ -31,6 +34,6 @@ QByteArray ToAnsi(const QString& text) {
 }
 
 QString FromAnsi(const QByteArray& bytes) {
-  QStringDecoder decoder("CP949");
+  QStringDecoder decoder("windows-949");
   return decoder.decode(bytes);
 }

@@ -53,4 +53,13 @@ TEST(AnsiText, Cp949RoundTripAndUnencodableCharacters) {
   EXPECT_EQ(ToAnsi(QStringLiteral("a\U0001F600b")), QByteArray("a?b"));
   EXPECT_EQ(ToAnsi(QStringLiteral("x\u0E01y")), QByteArray("x?y"));
 }
+
+TEST(AnsiText, EveryHangulSyllableAndTheBackslash) {
+  // 똠 and 힣 lie outside the older Korean standard; the Windows code page has them.
+  EXPECT_EQ(ToAnsi(QStringLiteral("똠힣가")), QByteArray::fromHex("8c63c652b0a1"));
+  EXPECT_EQ(FromAnsi(QByteArray::fromHex("8c63c652b0a1")), QStringLiteral("똠힣가"));
+  // 0x5C is the backslash both ways, never the won sign.
+  EXPECT_EQ(FromAnsi("C:\\skin"), QStringLiteral("C:\\skin"));
+  EXPECT_EQ(ToAnsi(QStringLiteral("a\\b")), QByteArray("a\\b"));
+}
 }  // namespace
