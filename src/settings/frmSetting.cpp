@@ -49,6 +49,12 @@ void SetColor(QWidget* w, QPalette::ColorRole role, const QColor& color) {
   w->setPalette(palette);
 }
 
+// An opaque background of that colour, whatever role the widget paints its background with.
+void SetBackground(QWidget* w, const QColor& color) {
+  SetColor(w, w->backgroundRole(), color);
+  w->setAutoFillBackground(true);
+}
+
 template <class W>
 W* Control(QWidget* parent, const QString& name, const QRect& place) {
   auto* w = new W(parent);
@@ -126,9 +132,8 @@ frmSetting::frmSetting() {
     QFrame* panel = Control<QFrame>(this, QStringLiteral("picFrame(%1)").arg(p.index), p.place);
     panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     panel->setLineWidth(1);
-    SetColor(panel, QPalette::Window, p.background);
-    SetColor(panel, QPalette::WindowText, QApplication::palette().color(QPalette::Shadow));  // the frame line
-    panel->setAutoFillBackground(true);
+    SetBackground(panel, p.background);
+    panel->setForegroundRole(QPalette::Shadow);  // the frame line; the controls inside keep their text colour
     picFrame_[size_t(p.index)] = panel;
   }
   QFrame* const* f = picFrame_.data();
@@ -149,8 +154,7 @@ frmSetting::frmSetting() {
   chkUseDualMonitor_ = Control<QCheckBox>(f[3], QStringLiteral("chkUseDualMonitor"), {15, 40, 246, 36});
   chkUseDualMonitor_->setText(QStringLiteral("듀얼모니터 사용"));
   chkUseDualMonitor_->setFont(Gulim(15));
-  SetColor(chkUseDualMonitor_, QPalette::Window, Qt::white);
-  chkUseDualMonitor_->setAutoFillBackground(true);
+  SetBackground(chkUseDualMonitor_, Qt::white);
   const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
   Label(f[3], QStringLiteral("Label8(1)"), {25, 90, 229, 25}, "호출부 좌표 (좌상)", kGreen);
   Label(f[3], QStringLiteral("Label9(0)"), {40, 122, 26, 25}, "X:", buttonText, Qt::AlignRight);
@@ -175,8 +179,7 @@ frmSetting::frmSetting() {
   for (const LayoutOption& option : kLayoutOptions) {
     auto* button = Control<QRadioButton>(f[9], QStringLiteral("opt해상도(%1)").arg(option.layout), {45, option.top, 181, 36});
     button->setText(QString::fromUtf8(option.caption));
-    SetColor(button, QPalette::Window, kLayoutPanel);
-    button->setAutoFillBackground(true);
+    SetBackground(button, kLayoutPanel);
     opt해상도_[size_t(option.layout)] = button;
   }
 

@@ -1,5 +1,6 @@
 // The settings window through its real widgets (offscreen), opened from a call display and
 // closed back to a new one.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -78,7 +79,12 @@ TEST_F(FrmSettingTest, TheDesign) {
   EXPECT_EQ(control<QLabel>("Label8(1)")->palette().color(QPalette::WindowText), QColor(0, 192, 0));
   EXPECT_EQ(control<QLabel>("Label10")->palette().color(QPalette::WindowText), QColor(0, 128, 128));
   EXPECT_EQ(control<QLabel>("Label1")->palette().color(QPalette::WindowText), QColor(255, 128, 0));
-  EXPECT_EQ(control("picFrame(9)")->palette().color(QPalette::Window), QColor(242, 242, 255));
+  EXPECT_EQ(control("picFrame(9)")->grab().toImage().pixelColor(150, 300), QColor(242, 242, 255));
+  // The options and the check box carry their panel's colour, and the usual text colour.
+  EXPECT_EQ(control("opt해상도(1)")->grab().toImage().pixelColor(175, 18), QColor(242, 242, 255));
+  EXPECT_EQ(control("chkUseDualMonitor")->grab().toImage().pixelColor(240, 18), QColor(Qt::white));
+  for (const char* name : {"opt해상도(1)", "chkUseDualMonitor"})
+    EXPECT_EQ(control(QString::fromUtf8(name))->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText)) << name;
   const QSlider* slider = control<QSlider>("Slider1");
   EXPECT_EQ(QList<int>({slider->minimum(), slider->maximum(), slider->singleStep(), slider->pageStep()}), QList<int>({0, 100, 1, 5}));
   for (const QLabel* label : w->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
