@@ -1,7 +1,10 @@
 #pragma once
 // The settings window as the program opens it: from a call display's settings button, with the
 // display's polls going to a scripted service and its sounds recorded.
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QTest>
@@ -82,6 +85,11 @@ class SettingsWindowFixture : public ProgramFixture {
         QCoreApplication::sendEvent(box, &commit);
       }
     }
+  }
+  // A paste from the clipboard.
+  static void paste(QPlainTextEdit* box, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    box->paste();
   }
   // A click on the X drawn at the right of the top bar.
   static void clickClose() { QTest::mouseClick(control<QLabel>("lblTerminate"), Qt::LeftButton, {}, QPoint(990 - 462, 32)); }

@@ -267,10 +267,17 @@ TEST_F(FrmSettingTest, TextBoxesHoldNoMoreThanAKeyReadReturns) {
   EXPECT_EQ(call->toPlainText(), QString(245, 'a') + QStringLiteral("가나다라"));
   // A long Hangul paste keeps whole syllables up to the limit.
   auto* bottom = control<QPlainTextEdit>("Text2");
-  bottom->insertPlainText(QString(300, QChar(0xB611)));  // 똠, beyond the older Korean standard
+  paste(bottom, QString(300, QChar(0xB611)));  // 똠, beyond the older Korean standard
   EXPECT_EQ(bottom->toPlainText(), QString(127, QChar(0xB611)));
   auto* alarm = control<QPlainTextEdit>("Text4");
-  alarm->insertPlainText(QStringLiteral("줄\n") + QString(300, 'x'));
+  paste(alarm, QStringLiteral("줄\r\n") + QString(300, 'x'));
+  EXPECT_EQ(alarm->toPlainText(), QStringLiteral("줄\n") + QString(242, 'x'));
+  // Pasted over a selection, the selection's room counts.
+  alarm->selectAll();
+  paste(alarm, QString(300, 'y'));
+  EXPECT_EQ(alarm->toPlainText(), QString(254, 'y'));
+  // Every step back is a text that fits: one undo takes back the whole paste.
+  alarm->undo();
   EXPECT_EQ(alarm->toPlainText(), QStringLiteral("줄\n") + QString(242, 'x'));
   clickClose();
   // Nothing is cut at the next opening.
