@@ -22,7 +22,6 @@
 #include "log/Log.h"
 #include "ui/ProductMark.h"
 #include "platform/Clock.h"
-#include "platform/Delay.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 
@@ -412,13 +411,7 @@ bool frmAlarm::event(QEvent* event) {
   return Form::event(event);
 }
 
-void frmAlarm::Form_Activate() {
-  HandlerScope scope(this);
-  DoEvents();
-  if (!isLoaded()) return;
-  for (QWidget* child : findChildren<QWidget*>()) child->update();
-  update();
-}
+void frmAlarm::Form_Activate() { RedrawAfterPendingEvents(this); }
 
 void frmAlarm::mousePressEvent(QMouseEvent* event) {
   // A press that a control passed on (a label, a cell, the notice) is that control's: only the

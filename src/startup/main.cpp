@@ -2,6 +2,7 @@
 
 #include "display/frmAlarm.h"
 #include "login/frmLogin.h"
+#include "settings/frmSetting.h"
 #include "startup/StartUp.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
 
   SetLoginWindowOpener(OpenLoginWindowAtStart);
   SetCallDisplayOpener(ShowCallDisplay);
+  SetSettingsWindowOpener(OpenSettingsWindow);
   Main();
   // Start-up that ended early (second copy, an error) leaves no window: nothing to wait for.
   if (LoadedFormCount() == 0) return 0;

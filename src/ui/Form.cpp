@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <unordered_map>
 
+#include "platform/Delay.h"
+
 namespace {
 std::unordered_map<std::type_index, Form*>& registry() {
   static std::unordered_map<std::type_index, Form*> forms;
@@ -82,3 +84,11 @@ void UnloadForm(Form* form) {
 }
 
 int LoadedFormCount() { return int(registry().size()); }
+
+void RedrawAfterPendingEvents(Form* form) {
+  HandlerScope scope(form);
+  DoEvents();
+  if (!IsLoaded(form)) return;
+  for (QWidget* child : form->findChildren<QWidget*>()) child->update();
+  form->update();
+}

@@ -107,5 +107,9 @@ inline bool IsLoaded(const Form* form) { return form && form->isLoaded(); }
 template <class T>
 bool IsLoaded(const QPointer<T>& form) { return IsLoaded(static_cast<const Form*>(form.data())); }
 
+// The activation of a window that redraws itself: lets every pending window event run, then has
+// each of its controls and the window itself redrawn, unless a handler meanwhile unloaded it.
+void RedrawAfterPendingEvents(Form* form);
+
 // How many windows are loaded now.
 int LoadedFormCount();

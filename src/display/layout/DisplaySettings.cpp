@@ -5,14 +5,19 @@
 
 #include "text/Conversions.h"
 
-std::optional<int32_t> ReadVolume(const QString& text) {
+std::optional<double> ReadWholeNumber(const QString& text) {
   static const QRegularExpression number(QStringLiteral(R"(^ *[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)? *$)"));
   if (!number.match(text).hasMatch()) return std::nullopt;
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(value)) return std::nullopt;
-  const double rounded = std::nearbyint(value);  // the default rounding mode: half to even
-  return int32_t(std::clamp(rounded, 0.0, 100.0));
+  return std::nearbyint(value);  // the default rounding mode: half to even
+}
+
+std::optional<int32_t> ReadVolume(const QString& text) {
+  const std::optional<double> value = ReadWholeNumber(text);
+  if (!value) return std::nullopt;
+  return int32_t(std::clamp(*value, 0.0, 100.0));
 }
 
 PollInterval PollIntervalFromSetting(const QString& calltime) {

@@ -1,8 +1,13 @@
 #pragma once
-// How the call display reads its volume and poll-interval settings.
+// How the call display reads its volume and poll-interval settings (the settings window reads
+// the volume and its list indexes with the same strict number read).
 #include <QString>
 #include <cstdint>
 #include <optional>
+
+// A setting read strictly as a number: blanks around it are allowed, a fraction is rounded to
+// the nearest integer (a half to the even neighbour). Empty when the text is not a number.
+std::optional<double> ReadWholeNumber(const QString& text);
 
 // The volume setting read strictly: blanks around the number are allowed, a fraction is rounded
 // to the nearest integer (a half to the even neighbour), and the result is clamped to the
