@@ -16,7 +16,7 @@
 
 #include "Artwork.h"
 #include "PublicFile.h"
-#include "support/FileDescriptorIo.h"
+#include "platform/FileDescriptorIo.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "Artwork.h"
 #include "GifWriter.h"
-#include "display/AlarmLayout.h"
-#include "display/NoticeLayout.h"
-#include "display/PixelRect.h"
-#include "support/ProductMark.h"
+#include "display/layout/AlarmLayout.h"
+#include "display/layout/NoticeLayout.h"
+#include "display/layout/PixelRect.h"
+#include "ui/ProductMark.h"
 
 namespace {
 

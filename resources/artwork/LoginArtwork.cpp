@@ -8,7 +8,7 @@
 
 #include "Artwork.h"
 #include "GifWriter.h"
-#include "support/ProductMark.h"
+#include "ui/ProductMark.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "Artwork.h"
-#include "support/Fonts.h"
+#include "ui/Fonts.h"
 
 std::vector<ArtworkPainter>& ArtworkPainters() {
   static std::vector<ArtworkPainter> painters;

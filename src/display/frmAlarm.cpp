@@ -1,19 +1,29 @@
 #include "display/frmAlarm.h"
 
-#include <QFileInfo>
-#include <QImageReader>
+#include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
-#include "display/DisplaySettings.h"
-#include "display/PixelRect.h"
-#include "startup/ProgramState.h"
-#include "support/ConfigKeys.h"
-#include "support/ErrorHandler.h"
-#include "support/HandCursor.h"
-#include "support/Ini.h"
-#include "support/Log.h"
-#include "support/ProductMark.h"
-#include "support/ProgramFolder.h"
+#include "display/layout/DisplaySettings.h"
+#include "display/announce/Announcement.h"
+#include "display/announce/Blink.h"
+#include "display/announce/ClockText.h"
+#include "display/announce/SoundSequence.h"
+#include "display/layout/AlarmLoadSteps.h"
+#include "display/layout/NoticeLayout.h"
+#include "display/layout/PixelRect.h"
+#include "state/ProgramState.h"
+#include "config/ConfigKeys.h"
+#include "log/ErrorHandler.h"
+#include "ui/HandCursor.h"
+#include "ui/SkinPicture.h"
+#include "config/Ini.h"
+#include "log/Log.h"
+#include "ui/ProductMark.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 QString ReadSetting(const char* key) { return ReadINI(cfg::kSection, key, ConfigFilePath()); }
@@ -24,8 +34,8 @@ int32_t TwipsX() { return gTwipsPerPixelX > 0 ? gTwipsPerPixelX : 15; }
 int32_t TwipsY() { return gTwipsPerPixelY > 0 ? gTwipsPerPixelY : 15; }
 
 // The error-log line of the load, for a fault the load survives.
-void LogLoadError(int32_t line, int32_t number, const QString& description) {
-  WriteLog(ErrorLogLine(QStringLiteral("frmAlarm"), QStringLiteral("Form_Load"), line, number, description));
+void LogLoadError(AlarmLoadStep step, int32_t number, const QString& description) {
+  WriteLog(ErrorLogLine(QStringLiteral("frmAlarm"), QStringLiteral("Form_Load"), LineOf(step), number, description));
 }
 
 QColor ColorOf(const LayoutColor& c, const QPalette& palette) {
@@ -37,6 +47,16 @@ QColor ColorOf(const LayoutColor& c, const QPalette& palette) {
     case ColorRole::ButtonFace: return palette.color(QPalette::Button);
   }
   return {};
+}
+
+std::function<void()>& SettingsWindowOpener() {
+  static std::function<void()> opener;
+  return opener;
+}
+
+// Only a caption that really changes is written: a poll repaints what changed, nothing else.
+void SetCaption(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
 }
 
 template <class W>
@@ -82,6 +102,12 @@ frmAlarm::frmAlarm() {
   lblConfig_->setCursor(HandCursor());
   mirrorLayout();
 
+  connect(lblConfig_, &ClickLabel::clicked, this, &frmAlarm::lblConfig_Click);
+  connect(lblMinimize_, &ClickLabel::clicked, this, &frmAlarm::lblMinimize_Click);
+  connect(lblTerminate_[0], &ClickLabel::clicked, this, [this] { lblTerminate_Click(0); });
+  connect(lblTerminate_[1], &ClickLabel::clicked, this, [this] { lblTerminate_Click(1); });
+  connect(lblSound_, &ClickLabel::clicked, this, &frmAlarm::lblSound_Click);
+
   TimerClock.setHandler([this] { TimerClock_Timer(); });
   TimerClock.setInterval(500);
   TimerClock.setEnabled(true);
@@ -92,32 +118,32 @@ frmAlarm::frmAlarm() {
   LoopTimer.setInterval(100);
 }
 
+namespace {
+// The layout steps read the configuration and the shared state at the moment they run.
+class ConfigLoadSource final : public AlarmLoadSource {
+ public:
+  QString screenSize() override { return ReadSetting(cfg::ScreenSize); }
+  QString visibleSb2() override { return ReadSetting(cfg::visiblesb2); }
+  QString visibleSb1() override { return ReadSetting(cfg::visiblesb1); }
+  int32_t twipsPerPixelX() override { return TwipsX(); }
+  int32_t twipsPerPixelY() override { return TwipsY(); }
+  int32_t leftC() override { return gLeftC; }
+  int32_t topC() override { return gTopC; }
+  int16_t useDualMonitor() override { return gUseDualMonitor; }
+};
+}  // namespace
+
 void frmAlarm::Form_Load() {
   ErrorHandler h(QStringLiteral("frmAlarm"), QStringLiteral("Form_Load"));
+  ConfigLoadSource source;
   // Each step runs under the handler: outside test mode the first failing one ends the load,
   // leaving the window with the steps done so far and without its poll.
-  const std::function<void()> steps[] = {
-      [this] { readLayoutIndex(); },
-      [this] { ApplyWindowSize(layout_, TwipsX(), TwipsY()); },
-      [this] { ApplyWindowPosition(layout_, TwipsX(), TwipsY(), gLeftC, gTopC); },
-      [this] { HideNoticeLayer(layout_); },
-      [this] { createGridCellWidgets(); },
-      [this] { setButtonCursors(); },
-      [this] { applyVolume(); },
-      [this] { applyBottomPanel(); },
-      [this] { writeCallTextDefault(); },
-      [this] { ApplyPreparationRows(layout_, ReadSetting(cfg::visiblesb2)); },
-      [this] { ApplyPlacement(layout_, gUseDualMonitor); },
-      [this] { loadBackground(); },
-      [this] { ApplyCalledGrid(layout_, ReadSetting(cfg::visiblesb1)); },
-      [this] { ApplyScaling(layout_); },
-      [this] { layout_.상호.caption = gStoreName; },
-      [this] { applyPollInterval(); },
-  };
   bool completed = true;
-  int32_t line = 0;
-  for (const auto& step : steps) {
-    if (!h.run(++line, step)) {
+  for (const AlarmLoadStep step : kAlarmLoadSteps) {
+    if (!h.run(LineOf(step), [&] {
+          RunLayoutStep(step, layout_, source);
+          runWindowStep(step);
+        })) {
       completed = false;
       break;
     }
@@ -127,19 +153,34 @@ void frmAlarm::Form_Load() {
   if (completed) LoopTimer.setEnabled(true);
 }
 
+void frmAlarm::runWindowStep(AlarmLoadStep step) {
+  switch (step) {
+    case AlarmLoadStep::LayoutIndex: gScreenSize = layout_.screenSize; return;
+    case AlarmLoadStep::CreateCells: createGridCellWidgets(); return;
+    case AlarmLoadStep::ButtonCursors: setButtonCursors(); return;
+    case AlarmLoadStep::Volume: applyVolume(); return;
+    case AlarmLoadStep::BottomPanel: applyBottomPanel(); return;
+    case AlarmLoadStep::CallTextDefault: writeCallTextDefault(); return;
+    case AlarmLoadStep::Background: loadBackground(); return;
+    case AlarmLoadStep::StoreName: layout_.상호.caption = gStoreName; return;
+    case AlarmLoadStep::PollInterval: applyPollInterval(); return;
+    case AlarmLoadStep::WindowSize:
+    case AlarmLoadStep::WindowPosition:
+    case AlarmLoadStep::HideNotice:
+    case AlarmLoadStep::Rows:
+    case AlarmLoadStep::Placement:
+    case AlarmLoadStep::Grid:
+    case AlarmLoadStep::Scaling: return;  // the layout's alone
+  }
+}
+
 void frmAlarm::Form_Unload() {
   LoopTimer.setEnabled(false);
   BlinkTimer.setEnabled(false);
   TimerClock.setEnabled(false);
 }
 
-void frmAlarm::readLayoutIndex() {
-  gScreenSize = LayoutIndexFromSetting(ReadSetting(cfg::ScreenSize));
-  layout_.screenSize = gScreenSize;
-}
-
 void frmAlarm::createGridCellWidgets() {
-  CreateGridCells(layout_);
   for (int i = 1; i < kCellCount; ++i) {
     const size_t k = size_t(i);
     picA1_[k] = NewControl<QWidget>(this, layout_.picA1[k].name);
@@ -167,7 +208,7 @@ void frmAlarm::applyVolume() {
   if (!volume) {
     // A volume that is not a number must not cost the shop its calls: note it and go on at
     // full volume.
-    LogLoadError(7, 13, QStringLiteral("Type mismatch"));
+    LogLoadError(AlarmLoadStep::Volume, 13, QStringLiteral("Type mismatch"));
     w1Volume_ = 100;
     return;
   }
@@ -187,23 +228,18 @@ void frmAlarm::writeCallTextDefault() {
 
 void frmAlarm::loadBackground() {
   if (layout_.backgroundName.isEmpty()) return;
-  const QString path = PathIn(gSkinPath, layout_.backgroundName);
-  if (!QFileInfo(path).isFile()) return;
-  QImageReader reader(path);
-  const QImage picture = reader.read();
-  if (picture.isNull()) {
-    // A damaged picture is logged and shown as no picture; the display still lays out and polls.
-    LogLoadError(12, 481, QStringLiteral("Invalid picture: ") + path);
-    return;
-  }
-  background_ = QPixmap::fromImage(picture);
+  const SkinPicture loaded = LoadSkinPicture(layout_.backgroundName);
+  // A damaged picture is logged and shown as no picture; the display still lays out and polls.
+  if (loaded.unreadable)
+    LogLoadError(AlarmLoadStep::Background, 481, QStringLiteral("Invalid picture: ") + PathIn(gSkinPath, layout_.backgroundName));
+  if (!loaded.picture.isNull()) background_ = loaded.picture;
 }
 
 void frmAlarm::applyPollInterval() {
   const PollInterval interval = PollIntervalFromSetting(ReadSetting(cfg::calltime));
   // An interval too long for 32-bit milliseconds is logged and clamped rather than stopping the
   // poll for good.
-  if (interval.overflowed) LogLoadError(16, 6, QStringLiteral("Overflow"));
+  if (interval.overflowed) LogLoadError(AlarmLoadStep::PollInterval, 6, QStringLiteral("Overflow"));
   LastLoadTick = 0;
   LoadIntervalMs = interval.milliseconds;
 }
@@ -269,11 +305,152 @@ void frmAlarm::paintEvent(QPaintEvent*) {
   if (!background_.isNull()) p.drawPixmap(0, 0, background_);
 }
 
-// The clock, the blink and the poll get their work with the announcement and the poll.
-void frmAlarm::TimerClock_Timer() { HandlerScope scope(this); }
-void frmAlarm::BlinkTimer_Timer() { HandlerScope scope(this); }
-void frmAlarm::LoopTimer_Timer() { HandlerScope scope(this); }
+// ---- Poll ------------------------------------------------------------------------------------
+
+void frmAlarm::LoopTimer_Timer() {
+  HandlerScope scope(this);
+  ::LoopTimer_Timer(*this);
+}
+
+void frmAlarm::showLists() {
+  if (!isLoaded()) return;
+  for (size_t i = 0; i < B1_.size(); ++i) SetCaption(B1_[i], board_.rows[i]);
+  for (size_t k = 0; k < board_.cells.size(); ++k) {
+    if (!A1_[k]) continue;
+    SetCaption(A1_[k], board_.cells[k].number);
+    SetCaption(A1_2_[k], board_.cells[k].small);
+  }
+}
+
+void frmAlarm::showNotice(const NoticeLayout* placement) {
+  if (!isLoaded()) return;
+  if (placement) {
+    picFrame_->setGeometry(0, 0, placement->width, placement->height);
+    picFrame_->raise();
+    // A picture that is missing or damaged leaves the layer with the picture it had.
+    const SkinPicture notice = LoadSkinPicture(QString::fromLatin1(placement->picture));
+    if (!notice.picture.isNull()) picFrame_->setPixmap(notice.picture);
+    lblTerminate_[1]->setGeometry(placement->closeLeft, placement->closeTop, placement->closeWidth, placement->closeHeight);
+  }
+  picFrame_->show();
+}
+
+void frmAlarm::hideNotice() {
+  if (isLoaded()) picFrame_->hide();
+}
+
+void frmAlarm::showCall() {
+  if (!isLoaded()) return;
+  SetCaption(lbl콜메시지_, board_.call.message);
+  SetCaption(lbl콜번호_, board_.call.number);
+}
+
+void frmAlarm::setCallIdentifier(const QString& identifier) {
+  if (!isLoaded() || board_.call.identifier == identifier) return;
+  board_.call.identifier = identifier;
+  SetCaption(DESCT_, identifier);
+  DESCT_Change();
+}
+
+// ---- Announcement, sound test, blink, clock ----------------------------------------------------
+
+void frmAlarm::DESCT_Change() {
+  HandlerScope scope(this);
+  Announce(board_.call.tag, {[this] { return isLoaded(); }, [this] { return board_.call.number; }});
+}
+
+void frmAlarm::lblSound_Click() {
+  HandlerScope scope(this);
+  // The next poll falls due one full interval after the test.
+  LastLoadTick = GetTick();
+  const QString s = CurrentClock().now().toString(QStringLiteral("mmss"));
+  board_.call.number = s;
+  board_.call.tag = s;
+  showCall();
+  setCallIdentifier(s);
+  if (!isLoaded()) return;
+  board_.call.message = s;
+  showCall();
+}
+
+void frmAlarm::BlinkTimer_Timer() {
+  HandlerScope scope(this);
+  ErrorHandler handler(QStringLiteral("frmAlarm"), QStringLiteral("BlinkTimer_Timer"));
+  handler.run(1, [this] {
+    const int32_t next = NextBlinkColor(board_.call.number, numberColor_);
+    if (next == numberColor_) return;
+    numberColor_ = next;
+    showNumberColor();
+  });
+}
+
+void frmAlarm::showNumberColor() {
+  QPalette palette = lbl콜번호_->palette();
+  palette.setColor(QPalette::WindowText, numberColor_ == kBlinkRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  lbl콜번호_->setPalette(palette);
+}
+
+void frmAlarm::TimerClock_Timer() {
+  HandlerScope scope(this);
+  try {
+    SetCaption(lblClock_, ClockText(CurrentClock().now(), QLocale::system(), gDeveloperMode != 0));
+  } catch (...) {
+    // The clock keeps its last text.
+  }
+}
+
+bool frmAlarm::PlaySound(const QString& Text, int32_t GapMs) {
+  HandlerScope scope(this);
+  return ::PlaySound(Text, GapMs);
+}
+
+// ---- Window buttons and hand-over ---------------------------------------------------------------
+
+bool frmAlarm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  return Form::event(event);
+}
+
+void frmAlarm::Form_Activate() { RedrawAfterPendingEvents(this); }
+
+void frmAlarm::mousePressEvent(QMouseEvent* event) {
+  // A press that a control passed on (a label, a cell, the notice) is that control's: only the
+  // bare background drags the window.
+  if (childAt(event->position().toPoint())) return;
+  Form_MouseDown();
+}
+
+void frmAlarm::Form_MouseDown() {
+  HandlerScope scope(this);
+  if (QWindow* window = windowHandle()) window->startSystemMove();
+}
+
+void frmAlarm::lblConfig_Click() {
+  HandlerScope scope(this);
+  // No poll may start from here on, not even from the events the settings window lets run.
+  LoopTimer.setEnabled(false);
+  // The settings window places itself over this window, so this one still stands meanwhile.
+  if (SettingsWindowOpener()) SettingsWindowOpener()();
+  UnloadForm(this);
+}
+
+void frmAlarm::lblMinimize_Click() {
+  HandlerScope scope(this);
+  showMinimized();  // the display keeps polling and announcing while minimised
+}
+
+void frmAlarm::lblTerminate_Click(int16_t Index) {
+  HandlerScope scope(this);
+  if (Index == 0) {
+    EndProgramNow();
+    return;
+  }
+  // The notice comes back with the next poll while the service keeps asking for it.
+  if (Index == 1) picFrame_->hide();
+}
 
 void ShowCallDisplay() {
   if (frmAlarm* display = FormInstance<frmAlarm>()) display->show();
 }
+
+void SetSettingsWindowOpener(std::function<void()> opener) { SettingsWindowOpener() = std::move(opener); }

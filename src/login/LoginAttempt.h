@@ -8,12 +8,13 @@ bool IsBlankAnswer(const QString& answer);
 // The service signs the shop in when its answer holds "성공" anywhere.
 bool IsLoginSuccess(const QString& answer);
 
-// Posts the account to https://host/program/logins.php and, when that answer is blank for any
-// reason but a certificate that did not verify, once more to http://host. gBaseURL holds the
-// scheme and host of each request from the moment it is built. The request line (password
-// masked) and the answer go to the "_WinHttp" log; a fallback to http and a refused certificate
-// each leave one line in the main log. The result is the answer of the last request, its runs
-// of line breaks collapsed.
+// Posts the account to https://host/program/logins.php and, when that request got no answer at
+// all (not even a refused redirect) and the certificate did not fail, once more to http://host;
+// but never over http to a host that has answered a login over https, now or before (the host is
+// remembered for the user: HttpsHosts.h). gBaseURL holds the scheme and host of each request from
+// the moment it is built. The request line (password masked) and the answer go to the "_WinHttp"
+// log; a fallback to http and each refusal of one leave one line in the main log. The result is
+// the answer of the last request, its runs of line breaks collapsed.
 QString ExchangeLogin(const QString& host, const QString& id, const QString& password);
 
 // The account state of a successful login: the shop name (only when the answer carries a

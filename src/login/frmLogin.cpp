@@ -1,25 +1,26 @@
 #include "login/frmLogin.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 
+#include "config/ServiceHost.h"
+#include "log/ErrorHandler.h"
+#include "log/Log.h"
 #include "login/LoginAttempt.h"
 #include "login/LoginRecord.h"
-#include "login/ServiceHost.h"
 #include "login/TogglePictures.h"
-#include "startup/ProgramState.h"
-#include "support/Conversions.h"
-#include "support/Delay.h"
-#include "support/ErrorHandler.h"
-#include "support/Log.h"
-#include "support/MessageBox.h"
-#include "support/ProgramFolder.h"
-#include "support/WindowUtils.h"
+#include "platform/Delay.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScreenInfo.h"
+#include "state/ProgramState.h"
+#include "text/Conversions.h"
+#include "ui/SendKeys.h"
+#include "ui/SkinPicture.h"
+#include "ui/WindowShape.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ const QColor kLoginCover(45, 36, 29);
 std::function<void()>& CallDisplayOpener() {
   static std::function<void()> opener;
   return opener;
-}
-
-// A skin picture that is there and readable; a missing or unreadable one leaves nothing.
-QPixmap SkinPicture(const QString& name) {
-  const QString path = PathIn(gSkinPath, name);
-  const QFileInfo info(path);
-  QPixmap picture;
-  if (info.isFile() && !info.isHidden()) picture.load(path);
-  return picture;
 }
 
 // A statement whose failure is passed over: the steps after the answer has been read.
@@ -142,17 +134,17 @@ void frmLogin::Form_Load() {
   ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("Form_Load"));
   const std::function<void()> steps[] = {
       [&] {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+        const QRect screen = PrimaryScreenInfo().value_or(ScreenInfo{}).geometry;
         move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
       },
-      [&] { background_ = SkinPicture(QStringLiteral("0001.gif")); },
-      [&] { imgWait->setPixmap(SkinPicture(QStringLiteral("0106.gif"))); },
+      [&] { background_ = LoadSkinPicture(QStringLiteral("0001.gif")).picture; },
+      [&] { imgWait->setPixmap(LoadSkinPicture(QStringLiteral("0106.gif")).picture); },
       [&] {
         picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2);
         picWait->hide();
       },
       [&] { chkLoadValue[1]->setPictures(chkLoadValue[0]->offPicture(), chkLoadValue[0]->onPicture()); },
-      [&] { FormRound(this, 85); },
+      [&] { FormRound(this, 85, gTwipsPerPixelX, gTwipsPerPixelY); },
       [&] { setLoginAreaCovered(); },
       [&] {
         ID->clear();
@@ -191,12 +183,17 @@ void frmLogin::Form_Activate() {
   // The decision follows the record as read at load, not the toggles.
   const bool remember = ToBoolean(LoadValue.value(0)) != 0;
   const bool autoLogin = ToBoolean(LoadValue.value(1)) != 0;
+  // A remembered password that does not open for this user leaves the box empty for the user to
+  // fill in: logging in by itself then would send no password, or a wrong one.
+  bool passwordLost = false;
   if (remember && !handler.run(3, [&] {
         ID->setText(LoadValue.value(2));
-        PW->setText(StoredPassword(LoadValue.value(3)));
+        const std::optional<QString> password = StoredPassword(LoadValue.value(3));
+        passwordLost = !password;
+        PW->setText(password.value_or(QString()));
       }))
     return;
-  if (!autoLogin) {
+  if (!autoLogin || passwordLost) {
     handler.run(5, [&] { setLoginAreaUsable(); });
     return;
   }
@@ -267,6 +264,13 @@ void frmLogin::setLoginAreaUsable() {
   lblLogin->setEnabled(true);
 }
 
+void frmLogin::readyForNextLogin() {
+  ID->setEnabled(true);
+  PW->setEnabled(true);
+  setLoginAreaUsable();
+  loginRunning_ = false;
+}
+
 void frmLogin::setLoginAreaCovered() {
   lblLogin->setEnabled(false);
   lblLogin->setAutoFillBackground(true);
@@ -291,14 +295,15 @@ void frmLogin::lblLogin_Click() {
   goOn = goOn && handler.run(2, [] { DoEvents(); });
   if (!isLoaded()) return;
   QString answer;
-  goOn = goOn && handler.run(3, [&] { answer = ExchangeLogin(ServiceHost(), ID->text(), PW->text()); });
+  goOn = goOn && handler.run(3, [&] {
+    // Without a valid host nothing is sent anywhere, and the login fails as with no answer.
+    const std::optional<QString> host = ServiceHost();
+    if (host) answer = ExchangeLogin(*host, ID->text(), PW->text());
+  });
   if (!goOn) {
     // The attempt ends here; the window stays usable for the next one.
     picWait->hide();
-    ID->setEnabled(true);
-    PW->setEnabled(true);
-    setLoginAreaUsable();
-    loginRunning_ = false;
+    readyForNextLogin();
     return;
   }
 
@@ -322,10 +327,7 @@ void frmLogin::lblLogin_Click() {
   }
   ShowMessage(QStringLiteral("로그인에 실패했습니다."), MsgIcon::None);
   if (!isLoaded()) return;
-  ID->setEnabled(true);
-  PW->setEnabled(true);
-  setLoginAreaUsable();
-  loginRunning_ = false;
+  readyForNextLogin();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "support/ClickLabel.h"
-#include "support/Form.h"
+#include "ui/ClickLabel.h"
+#include "ui/Form.h"
 
 class QFrame;
 class QLineEdit;
@@ -67,6 +67,8 @@ class frmLogin : public Form {
   void Form_KeyPress(int16_t& keyAscii);
   void chkLoadValue_Click(int index, bool value);
   void setLoginAreaUsable();
+  // After an attempt that did not sign in: the boxes and the login area take the next one.
+  void readyForNextLogin();
   void setLoginAreaCovered();
 
   QPixmap background_;

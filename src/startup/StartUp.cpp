@@ -3,17 +3,17 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "startup/ProgramState.h"
-#include "startup/SingleCopy.h"
+#include "state/ProgramState.h"
+#include "platform/SingleCopy.h"
 #include "startup/WindowUnits.h"
-#include "support/Conversions.h"
-#include "support/ErrorHandler.h"
-#include "support/Ini.h"
-#include "support/Log.h"
-#include "support/LogRetention.h"
-#include "support/MessageBox.h"
-#include "support/ProgramFolder.h"
-#include "support/SiblingRestart.h"
+#include "text/Conversions.h"
+#include "log/ErrorHandler.h"
+#include "config/Ini.h"
+#include "log/Log.h"
+#include "log/LogRetention.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "sibling/SiblingRestart.h"
 
 namespace {
 std::function<QString()> gCommandLineSource;

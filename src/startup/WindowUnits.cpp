@@ -1,14 +1,9 @@
 #include "startup/WindowUnits.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <cmath>
 
-#include "support/ErrorHandler.h"
-
-namespace {
-std::function<ScreenDpi()> gSource;
-}
+#include "log/ErrorHandler.h"
+#include "platform/ScreenInfo.h"
 
 int32_t TwipsPerPixel(double dpi) {
   if (!(dpi > 0)) throw RuntimeError(11, QStringLiteral("Division by zero"));
@@ -16,10 +11,7 @@ int32_t TwipsPerPixel(double dpi) {
 }
 
 ScreenDpi CurrentScreenDpi() {
-  if (gSource) return gSource();
-  const QScreen* screen = QGuiApplication::primaryScreen();
+  const std::optional<ScreenInfo> screen = PrimaryScreenInfo();
   if (!screen) throw RuntimeError(5, QStringLiteral("No screen"));
-  return {screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()};
+  return {screen->dpiX, screen->dpiY};
 }
-
-void SetScreenDpiSource(std::function<ScreenDpi()> source) { gSource = std::move(source); }

@@ -2,7 +2,6 @@
 // Window units: a window's own position and size are given in twips, pixels times the screen's
 // twips per pixel, read once at start-up from the screen's logical DPI.
 #include <cstdint>
-#include <functional>
 
 // 1440 / dpi rounded to the nearest integer, halves to even: 15 at 96 DPI, 12 at 120, 10 at 144.
 // Throws RuntimeError for a DPI of 0 or less.
@@ -13,7 +12,6 @@ struct ScreenDpi {
   double y = 96;
 };
 
-// The primary screen's logical DPI; throws RuntimeError when there is no screen.
+// The primary screen's logical DPI, read through the screen seam (ScreenInfo.h); throws
+// RuntimeError when there is no screen.
 ScreenDpi CurrentScreenDpi();
-// Tests install a fake screen; an empty function restores the real one.
-void SetScreenDpiSource(std::function<ScreenDpi()> source);

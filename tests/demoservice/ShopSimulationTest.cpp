@@ -7,9 +7,9 @@
 #include "DemoServer.h"
 #include "ShopSimulation.h"
 #include "TestKit.h"
-#include "support/HttpTransport.h"
-#include "support/ServiceRequest.h"
-#include "support/TaggedAnswer.h"
+#include "net/HttpTransport.h"
+#include "net/ServiceRequest.h"
+#include "text/TaggedAnswer.h"
 
 namespace {
 using demo::ShopOptions;

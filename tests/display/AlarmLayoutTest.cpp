@@ -1,8 +1,8 @@
 // The call display's layout, bit-exact: every float is compared with EXPECT_EQ.
 #include <gtest/gtest.h>
 
-#include "display/AlarmLayout.h"
-#include "support/ErrorHandler.h"
+#include "display/layout/AlarmLayout.h"
+#include "log/ErrorHandler.h"
 
 namespace {
 AlarmLayout layoutOf(const char* screen, const char* sb2 = "", const char* sb1 = "", int16_t dual = 0) {

@@ -10,7 +10,7 @@
 
 #include "TestKit.h"
 #include "display/announce/ChimePlayer.h"
-#include "support/Delay.h"
+#include "platform/Delay.h"
 
 namespace {
 

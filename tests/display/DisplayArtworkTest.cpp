@@ -4,9 +4,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "display/AlarmLayout.h"
-#include "display/NoticeLayout.h"
-#include "display/PixelRect.h"
+#include "display/layout/AlarmLayout.h"
+#include "display/layout/NoticeLayout.h"
+#include "display/layout/PixelRect.h"
 
 namespace {
 // The build's bin/ folder lies beside the folder of the test executables.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/DisplaySettings.h"
+#include "display/layout/DisplaySettings.h"
 
 namespace {
 TEST(DisplaySettings, PollIntervalTable) {

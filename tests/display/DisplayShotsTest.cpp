@@ -10,12 +10,12 @@
 
 #include "TestKit.h"
 #include "display/frmAlarm.h"
-#include "startup/ProgramState.h"
-#include "support/ConfigKeys.h"
-#include "support/Delay.h"
-#include "support/Fonts.h"
-#include "support/Ini.h"
-#include "support/ProgramFolder.h"
+#include "state/ProgramState.h"
+#include "config/ConfigKeys.h"
+#include "platform/Delay.h"
+#include "ui/Fonts.h"
+#include "config/Ini.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 class DisplayShots : public ProgramFixture {};

@@ -20,16 +20,13 @@
 #include "display/announce/CappedSpeaker.h"
 #include "display/announce/ChimePlayer.h"
 #include "display/announce/TextToSpeechEngine.h"
-#include "support/Delay.h"
-#include "support/ProgramTimer.h"
+#include "platform/Delay.h"
+#include "platform/ProgramTimer.h"
 
 // Under AddressSanitizer the speech engine's start takes minutes rather than a second: the
 // speech library parses its list of voices with strstr in a loop, and ASan's strstr checks the
 // whole rest of the list at every call. Without those checks the start takes its usual time.
 extern "C" const char* __asan_default_options() { return "intercept_strstr=0"; }
-// Qt's speech-dispatcher plugin never frees the lists of voices it asks the speech library for
-// (816 bytes per engine); a leak of theirs, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libspeechd.so\n"; }
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "display/announce/CappedSpeaker.h"
-#include "support/Delay.h"
-#include "support/ProgramTimer.h"
+#include "platform/Delay.h"
+#include "platform/ProgramTimer.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QLabel>
 
 #include "TestKit.h"
-#include "display/PixelRect.h"
+#include "display/layout/PixelRect.h"
 #include "display/frmAlarm.h"
-#include "startup/ProgramState.h"
-#include "support/ConfigKeys.h"
-#include "support/Ini.h"
-#include "support/ProgramFolder.h"
+#include "state/ProgramState.h"
+#include "config/ConfigKeys.h"
+#include "config/Ini.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 class FrmAlarmTest : public ProgramFixture {

@@ -12,17 +12,23 @@
 #include "DemoServer.h"
 #include "LoginWindowFixture.h"
 #include "login/frmLogin.h"
-#include "startup/ProgramState.h"
-#include "support/ConfigKeys.h"
-#include "support/HttpTransport.h"
-#include "support/Ini.h"
-#include "support/ProgramFolder.h"
+#include "state/ProgramState.h"
+#include "config/ConfigKeys.h"
+#include "net/HttpTransport.h"
+#include "config/Ini.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 using demo::Answer;
 using demo::DemoServer;
 
 enum class Server { Http, HttpsTrusted, HttpsUntrusted };
+
+demo::ScriptedAnswer Moved(const std::string& location) {
+  demo::ScriptedAnswer moved = Answer(302, "moved");
+  moved.headers = {{"Location", location}};
+  return moved;
+}
 
 class LoginRequestTest : public LoginWindowFixture {
  protected:
@@ -36,7 +42,7 @@ class LoginRequestTest : public LoginWindowFixture {
   }
 
   // A server of the given kind, named in the configuration as the service host.
-  void startServer(Server kind) {
+  void startServer(Server kind, int port = 0) {
     // No case waits for a time-out; these only bound a run that goes wrong. Short ones would
     // let a slow handshake on a busy machine pass for a server that does not answer.
     CurlTransport::Options options;
@@ -54,7 +60,7 @@ class LoginRequestTest : public LoginWindowFixture {
         options.caFile = caFile->fileName();
       }
     }
-    ASSERT_GT(server->start(), 0);
+    ASSERT_GT(server->start("127.0.0.1", port), 0);
     WriteINI(cfg::kSection, cfg::ServiceHost, host(), ConfigFilePath());
     transport = std::make_unique<CurlTransport>(options);
     SetHttpTransport(transport.get());
@@ -100,7 +106,10 @@ TEST_F(LoginRequestTest, RequestTable) {
   } cases[] = {
       {"https refused, then http", Server::Http, Answer(200, "result[성공]result storename[데모]storename"), true,
        {"https", "http"}, 1, "http://"},
-      {"https blank, then http", Server::HttpsTrusted, Answer(200, "   "), false, {"https", "http"}, 1, "http://"},
+      // A server that answers over https speaks https: no request goes out over http after it.
+      {"https blank: no http", Server::HttpsTrusted, Answer(200, "   "), false, {"https"}, 1, "https로 응답한 적이"},
+      {"redirect to another host refused: no http", Server::HttpsTrusted, Moved("http://127.0.0.1:1/program/logins.php"),
+       false, {"https"}, 3, "https로 응답한 적이"},
       {"certificate that does not verify: no http", Server::HttpsUntrusted, Answer(200, "성공"), false, {"https"}, 0,
        "인증서"},
       {"line breaks are an answer", Server::HttpsTrusted, Answer(200, "\r\n"), false, {"https"}, 1, nullptr},
@@ -110,6 +119,7 @@ TEST_F(LoginRequestTest, RequestTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     freshCase();
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Brenvik", "Brenvik").remove("Login/HttpsHosts");
     startServer(c.server);
     server->script("/program/logins.php", {c.answer});
     gStoreName = QStringLiteral("before");
@@ -155,6 +165,36 @@ TEST_F(LoginRequestTest, RequestTable) {
   }
 }
 
+// Once a host has answered a login over https it is remembered for the user, and no later login
+// falls back to http for it: here its https port is taken over by a plain http listener, which
+// makes the https request fail the way a reset or a stall on the way would.
+TEST_F(LoginRequestTest, HostThatAnsweredOverHttpsGetsNoHttpRequestAfterwards) {
+  startServer(Server::HttpsTrusted);
+  server->script("/program/logins.php", {Answer(200, "로그인 실패")});
+  const int port = server->port();
+  QPointer<frmLogin> w = logIn("shop", "secret");
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(server->requestCount("/program/logins.php"), 1u);
+  QSettings perUser(QSettings::IniFormat, QSettings::UserScope, "Brenvik", "Brenvik");
+  EXPECT_EQ(perUser.value("Login/HttpsHosts").toStringList(), QStringList{host()});
+  if (w) delete w.data();
+
+  freshCase();
+  startServer(Server::Http, port);
+  server->script("/program/logins.php", {Answer(200, "result[성공]result")});
+  w = logIn("shop", "secret");
+  EXPECT_EQ(server->requests().size(), 0u) << "the password never went out over plain http";
+  EXPECT_EQ(displaysOpened, 0);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(requestLines().size(), 1);
+  EXPECT_TRUE(requestLines()[0].contains("https://"));
+  const QStringList warnings = logLines().filter(QRegularExpression("\\]w\\)"));
+  ASSERT_EQ(warnings.size(), 1) << logLines().join("\n").toStdString();
+  EXPECT_TRUE(warnings[0].contains("https://" + host() + QStringLiteral(" 은(는) https로 응답한 적이 있는 호스트여서 http로 다시 보내지 않습니다.")))
+      << warnings[0].toStdString();
+  if (w) delete w.data();
+}
+
 TEST_F(LoginRequestTest, DemoAccountSignsInToTheDemoShop) {
   startServer(Server::Http);
   server->serveShop(std::make_shared<demo::ShopSimulation>(demo::ShopOptions{{{"demo", "1234"}}}));
@@ -172,6 +212,9 @@ TEST_F(LoginRequestTest, DemoAccountSignsInToTheDemoShop) {
   QStringList schemes;
   for (const QString& line : requestLines()) schemes << line.section(QStringLiteral("logins() ... "), 1).section(':', 0, 0);
   EXPECT_EQ(schemes, (QStringList{"https", "http", "https", "http"}));
+  // A service that speaks only http is not taken for one that speaks https.
+  QSettings perUser(QSettings::IniFormat, QSettings::UserScope, "Brenvik", "Brenvik");
+  EXPECT_FALSE(perUser.contains("Login/HttpsHosts"));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "PerUserStore.h"
 #include "TestKit.h"
 #include "login/frmLogin.h"
-#include "startup/ProgramState.h"
-#include "support/HttpTransport.h"
+#include "state/ProgramState.h"
+#include "net/HttpTransport.h"
 
 class LoginWindowFixture : public ProgramFixture {
  protected:

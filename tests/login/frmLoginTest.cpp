@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "LoginWindowFixture.h"
-#include "support/HttpTransport.h"
+#include "config/Ini.h"
+#include "log/ErrorHandler.h"
 #include "login/LoginRecord.h"
 #include "login/frmLogin.h"
-#include "startup/ProgramState.h"
-#include "support/ErrorHandler.h"
-#include "support/SecretProtection.h"
+#include "net/HttpTransport.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScreenInfo.h"
+#include "platform/SecretProtection.h"
+#include "state/ProgramState.h"
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,6 +101,15 @@ TEST_F(LoginWindowTest, Design) {
   // The skin is drawn behind the controls: the picture's button under the login area.
   const QImage shot = w->grab().toImage();
   EXPECT_NE(shot.pixelColor(60, 470), w->palette().color(QPalette::Button));
+}
+
+// The window is centred on the screen the screen seam reports, a second one to the right here.
+TEST_F(LoginWindowTest, CentredOnThePrimaryScreen) {
+  SetScreenInfoSource([] { return ScreenInfo{QRect(1920, 0, 1280, 1024), 96, 96}; });
+  frmLogin* w = FormInstance<frmLogin>();
+  SetScreenInfoSource({});
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->pos(), QPoint(1920 + (1280 - 450) / 2, (1024 - 515) / 2));
 }
 
 TEST_F(LoginWindowTest, UnreadableOrMissingPicturesLeaveThePlainWindow) {
@@ -371,7 +384,8 @@ TEST_F(LoginWindowTest, AnErrorDuringTheRequestLeavesTheWindowUsable) {
 TEST_F(LoginWindowTest, AutomaticSuccessUnloadsFromInsideTheActivation) {
   const QString sealed = *ProtectSecret(QStringLiteral("pw"));
   putRecord("True◈True◈shop◈" + sealed);
-  replies = {{QString(), 200, false}, {QStringLiteral("성공 storename[가게]storename"), 200, false}};
+  // The https request gets no answer at all; the http one signs the shop in.
+  replies = {HttpResult{}, {QStringLiteral("성공 storename[가게]storename"), 200, false}};
   OpenLoginWindowAtStart();
   QPointer<frmLogin> w = LoadedForm<frmLogin>();
   EXPECT_TRUE(QTest::qWaitFor([&] { return displaysOpened > 0; }, 10000));
@@ -383,6 +397,60 @@ TEST_F(LoginWindowTest, AutomaticSuccessUnloadsFromInsideTheActivation) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(w);
   EXPECT_EQ(logLines().filter("Quit").size(), 0);
+}
+
+// A service host that is no host sends the account nowhere, the default address included: the
+// login fails as one that got no answer, and the main log names the value.
+TEST_F(LoginWindowTest, InvalidServiceHostSendsNothingAnywhere) {
+  for (const char* value : {"evil.example/x?y", "127.0.0.1:99999"}) {
+    SCOPED_TRACE(value);
+    WriteINI("Set", "ServiceHost", value, ConfigFilePath());
+    frmLogin* w = start();
+    ASSERT_NE(w, nullptr);
+    w->ID->setText("shop");
+    w->PW->setText("secret");
+    QTest::mouseClick(w->lblLogin, Qt::LeftButton);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(w->LoginFailCount, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("로그인에 실패했습니다."));
+    EXPECT_TRUE(usable(w));
+    EXPECT_EQ(logLines().filter(QStringLiteral("w)ServiceHost: 설정 ServiceHost=\"") + value + "\"").size(), 1)
+        << logLines().join("\n").toStdString();
+    EXPECT_TRUE(logLines("_WinHttp").isEmpty());
+    boxes.clear();
+    dropWindow();
+    QFile::remove(pathOf(CurrentClock().now().toString("yyMMdd") + ".log"));
+  }
+}
+
+// A remembered password whose key is refused is no password: the window shows the ID and an empty
+// password box and does not log in by itself; the record stays as it was until the user logs in.
+TEST_F(LoginWindowTest, RememberedPasswordThatDoesNotOpenIsNoPassword) {
+  const QString record = "True◈True◈shop◈" + *ProtectSecret(QStringLiteral("pw 1"));
+  putRecord(record);
+  ASSERT_EQ(::chmod(QFile::encodeName(store.keyFile()).constData(), 0644), 0);
+  frmLogin* w = start();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(requests.empty()) << "no automatic login";
+  EXPECT_EQ(w->ID->text(), "shop");
+  EXPECT_EQ(w->PW->text(), "");
+  EXPECT_TRUE(w->chkLoadValue[0]->isChecked());
+  EXPECT_TRUE(w->chkLoadValue[1]->isChecked());
+  EXPECT_TRUE(usable(w));
+  const QStringList warnings = logLines().filter("w)LoginRecord->StoredPassword");
+  ASSERT_EQ(warnings.size(), 1) << logLines().join("\n").toStdString();
+  EXPECT_TRUE(warnings[0].contains(store.keyFile()) && warnings[0].contains("0644")) << warnings[0].toStdString();
+  EXPECT_EQ(ReadLoginRecordText(), record);
+
+  // The user types the password; the key is still refused, so the new record keeps no password
+  // and does not log in by itself.
+  replies = {{QStringLiteral("성공"), 200, false}};
+  w->PW->setText("pw 1");
+  QTest::mouseClick(w->lblLogin, Qt::LeftButton);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].body, "ID=shop&PassWord=pw+1");
+  EXPECT_EQ(ReadLoginRecordText(), QStringLiteral("True◈False◈shop◈"));
 }
 
 TEST_F(LoginWindowTest, EnterWithNoFocusedControlIsOnlyLogged) {

@@ -2,15 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
-#include "startup/ProgramState.h"
-#include "startup/SingleCopy.h"
+#include "log/ErrorHandler.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScreenInfo.h"
+#include "platform/SingleCopy.h"
+#include "sibling/Processes.h"
 #include "startup/StartUp.h"
 #include "startup/WindowUnits.h"
-#include "support/AnsiText.h"
-#include "support/ErrorHandler.h"
-#include "support/Form.h"
-#include "support/ProgramFolder.h"
-#include "support/Processes.h"
+#include "state/ProgramState.h"
+#include "text/AnsiText.h"
+#include "ui/Form.h"
 
 namespace {
 class FakeProcessTable final : public ProcessTable {
@@ -46,7 +47,7 @@ class StartUpTest : public ProgramFixture {
     SetClock(&clock);
     SetCommandLineSource([this] { return commandLine; });
     SetAnotherCopyCheck([this] { return anotherCopy; });
-    SetScreenDpiSource([this] { return dpi; });
+    SetScreenInfoSource([this] { return ScreenInfo{QRect(0, 0, 1024, 768), dpi.x, dpi.y}; });
     SetProcessTable(&processes);
     SetShellOpener([this](const QString& path) {
       opened << path;
@@ -59,7 +60,7 @@ class StartUpTest : public ProgramFixture {
   void TearDown() override {
     SetCommandLineSource({});
     SetAnotherCopyCheck({});
-    SetScreenDpiSource({});
+    SetScreenInfoSource({});
     SetProcessTable(nullptr);
     SetShellOpener({});
     SetLoginWindowOpener({});
@@ -207,7 +208,7 @@ TEST_F(StartUpTest, RetentionRunsForEveryPatternBeforeTheLoginWindow) {
 }
 
 TEST_F(StartUpTest, AFailingStepIsLoggedAndLeavesMainOutsideTestMode) {
-  SetScreenDpiSource([]() -> ScreenDpi { throw RuntimeError(5, "No screen"); });
+  SetScreenInfoSource([]() -> std::optional<ScreenInfo> { return std::nullopt; });
   Main();
   EXPECT_EQ(logLines(), (QStringList{stamp() + "e)StartUp->Main[Erl:=30, Eno:=5]", "   No screen"}));
   EXPECT_EQ(openerCalls, 0);

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "startup/ProgramState.h"
-#include "support/AnsiText.h"
-#include "support/ProgramFolder.h"
+#include "state/ProgramState.h"
+#include "text/AnsiText.h"
+#include "platform/ProgramFolder.h"
 
 QString BuildBinDir() {
   const QString bin = qEnvironmentVariable("TESSARO_BIN_DIR");
@@ -20,13 +20,9 @@ void ProgramFixture::SetUp() {
   SetClock(nullptr);
   SetMessageHandler([this](const QString& text, MsgIcon icon) { boxes.push_back({text, icon}); });
   SetEndProgramHandler([this] { ++endCount; });
-  SetChimePlayer(&chime);
-  SetSpeaker(&speaker);
 }
 
 void ProgramFixture::TearDown() {
-  SetChimePlayer(nullptr);
-  SetSpeaker(nullptr);
   SetMessageHandler({});
   SetEndProgramHandler({});
   SetClock(nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // Small fixtures shared by the tests: a temporary program folder, a settable clock, and a
-// recorder for message boxes, the program's end, the chime and the speech.
+// recorder for message boxes and the program's end.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -9,9 +9,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include "FakeSound.h"
-#include "support/Clock.h"
-#include "support/MessageBox.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
 
 // The build's bin/ folder (program, skin/, sound/): TESSARO_BIN_DIR, which CTest sets, or the
 // folder beside the test executables.
@@ -29,8 +28,7 @@ class FakeClock final : public Clock {
 };
 
 // Every test case starts from a clean program: its own empty program folder, the shared state
-// reset, message boxes and the program's end recorded instead of shown or done, and the chime
-// and the speech written into `sounds` instead of played.
+// reset, message boxes and the program's end recorded instead of shown or done.
 class ProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -49,9 +47,6 @@ class ProgramFixture : public ::testing::Test {
   };
   std::vector<Box> boxes;
   int endCount = 0;
-  SoundLog sounds;
-  FakeChimePlayer chime{sounds};
-  FakeSpeaker speaker{sounds};
 
  private:
   QTemporaryDir dir_;

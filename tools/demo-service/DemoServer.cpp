@@ -133,9 +133,11 @@ DemoServer::DemoServer(std::optional<TlsIdentity> tls) {
   if (!server_) return;
   server_->set_keep_alive_max_count(1);
   server_->set_read_timeout(2, 0);
+  // Headers and body go out as they are written, not held back for an acknowledgement.
+  server_->set_tcp_nodelay(true);
 
   auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-    RecordedRequest recorded{req.method, req.path, req.body, {}, req.version};
+    RecordedRequest recorded{req.method, req.path, req.body, {}, req.version, req.remote_port};
     for (const auto& [key, value] : req.headers) {
       // httplib adds these on its own; they did not come from the client.
       if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT") continue;
@@ -177,6 +179,16 @@ DemoServer::DemoServer(std::optional<TlsIdentity> tls) {
                                  if (!pause(answer.pieceGapMs)) return false;
                                  return sink.write(answer.body.data() + offset, 1);
                                });
+      return;
+    }
+    if (answer.chunked) {
+      res.set_chunked_content_provider(answer.contentType, [answer](size_t offset, httplib::DataSink& sink) {
+        if (offset >= answer.body.size()) {
+          sink.done();
+          return true;
+        }
+        return sink.write(answer.body.data() + offset, std::min<size_t>(65536, answer.body.size() - offset));
+      });
       return;
     }
     res.set_content(answer.body, answer.contentType.c_str());
@@ -237,6 +249,12 @@ void DemoServer::script(const std::string& path, std::vector<ScriptedAnswer> ans
 void DemoServer::keepRequests(bool keep) {
   std::lock_guard lock(mutex_);
   keepRequests_ = keep;
+}
+
+void DemoServer::keepConnectionsAlive(int maxRequests, int idleSeconds) {
+  if (!server_) return;
+  server_->set_keep_alive_max_count(size_t(std::max(1, maxRequests)));
+  server_->set_keep_alive_timeout(std::max(0, idleSeconds));
 }
 
 void DemoServer::onRequest(std::function<void(const RecordedRequest&)> observer) {

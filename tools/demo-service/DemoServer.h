@@ -39,6 +39,7 @@ struct ScriptedAnswer {
   int delayMs = 0;     // wait this long before answering (a hanging server)
   int pieceGapMs = 0;  // send the body a byte at a time, pausing this long before each (a slow one)
   bool drop = false;   // close the connection without any answer
+  bool chunked = false;  // send the body in chunks, without announcing its length
 };
 
 // A plain answer: status, body and, when given, a reason phrase of its own.
@@ -48,6 +49,7 @@ struct RecordedRequest {
   std::string method, path, body;
   HeaderList headers;
   std::string version;  // "HTTP/1.1"
+  int clientPort = 0;   // the client's end of the connection: equal for requests on one connection
   // The value of a header, case-insensitive name; nothing when absent.
   std::optional<std::string> header(const std::string& name) const;
   size_t headerCount(const std::string& name) const;
@@ -76,6 +78,11 @@ class DemoServer {
   int start(const std::string& host = "127.0.0.1", int port = 0);
   // Stops serving; waiting answers (delays) are cut short. Also done by the destructor.
   void stop();
+
+  // Lets a client send up to maxRequests requests over one connection, which stays open for
+  // idleSeconds between them (as a real web server does). Before start(); by default every
+  // connection is closed after its one answer.
+  void keepConnectionsAlive(int maxRequests, int idleSeconds);
 
   // "http://127.0.0.1:port" (or https) of the running server.
   std::string baseUrl() const;

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   demo::DemoServer server;
   server.serveShop(std::make_shared<demo::ShopSimulation>(options));
   server.keepRequests(false);  // each request is printed instead
+  server.keepConnectionsAlive(100, 5);  // as a web server does
   server.onRequest([](const demo::RecordedRequest& r) {
     // The ID only: a password never goes into this output.
     const std::string id = demo::FormField(demo::ParseForm(r.body), "ID").value_or("");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/Delay.h"
+#include "platform/Delay.h"
 
 int32_t SpeechCapMs(const QString& text, SpeechCap cap) {
   const int64_t ms = int64_t(cap.baseMs) + int64_t(cap.perCharMs) * text.size();

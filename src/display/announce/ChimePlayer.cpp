@@ -30,16 +30,3 @@ void SoundEffectChimePlayer::play(const QString& wavPath) {
   // Playing before the file has loaded is fine: the effect starts once it has.
   effect_.play();
 }
-
-namespace {
-ChimePlayer* gPlayer = nullptr;
-}  // namespace
-
-ChimePlayer& CurrentChimePlayer() {
-  if (gPlayer) return *gPlayer;
-  // Never destroyed: at the program's end the audio layer may already be gone.
-  static SoundEffectChimePlayer* const real = new SoundEffectChimePlayer;
-  return *real;
-}
-
-void SetChimePlayer(ChimePlayer* player) { gPlayer = player; }

@@ -1,20 +1,26 @@
 #pragma once
-// The chime of the call display: a short WAV file played on the sound output.
+// Plays a WAV file: the chime before each announcement, and the sounds of PlaySound. Tests
+// install a fake.
 #include <QSoundEffect>
 #include <QString>
 
 class ChimePlayer {
  public:
   virtual ~ChimePlayer() = default;
-  // Starts playing the WAV file at wavPath and returns at once, while the sound plays on; a new
-  // play stops the sound before it. A missing, incomplete or unplayable file, or a machine
-  // without an audio device, plays nothing: play never blocks, never waits and reports nothing.
+  // Starts playing the file and returns at once, while the sound plays on; a new play stops the
+  // sound before it. A missing, incomplete or unplayable file, or a machine without an audio
+  // device, plays nothing: play never blocks, never waits and reports nothing.
   virtual void play(const QString& wavPath) = 0;
 };
 
-// The real player: Qt Multimedia's QSoundEffect (16-bit PCM WAV). Lives on the window thread;
-// the sound keeps playing for as long as the player exists, so keep the player (the program's
-// CurrentChimePlayer() lives until the end).
+// The player in force: the silent one until UseSystemSound() (the program calls it at its
+// start), the system's from then on, unless a test installed its own.
+ChimePlayer& CurrentChimePlayer();
+void SetChimePlayer(ChimePlayer* player);  // nullptr: back to the default
+
+// The system's player: Qt Multimedia's QSoundEffect (PCM WAV). Lives on the window thread; a
+// sound plays on only while its player exists, so keep the player (the program's lives until
+// the end).
 class SoundEffectChimePlayer final : public ChimePlayer {
  public:
   void play(const QString& wavPath) override;
@@ -22,8 +28,3 @@ class SoundEffectChimePlayer final : public ChimePlayer {
  private:
   QSoundEffect effect_;
 };
-
-// The player in force: the real one, created on first use on the window thread, unless a test
-// installed its own. SetChimePlayer(nullptr) goes back to the real one.
-ChimePlayer& CurrentChimePlayer();
-void SetChimePlayer(ChimePlayer* player);

@@ -1,11 +1,11 @@
 #pragma once
-// Speech of the call display: a text spoken aloud by the platform's text-to-speech, as one
-// synchronous call that never holds the window thread for long.
+// Speaks a text and returns when it has been spoken, never holding the window thread for long.
+// Tests install a fake.
 #include <QString>
 #include <functional>
 
 // Asked again and again while a speech is waited for; true gives the speech up at once (the
-// caller's window went away, the program is ending).
+// caller's window went away).
 using SpeechAbandoned = std::function<bool()>;
 
 class Speaker {
@@ -19,13 +19,14 @@ class Speaker {
   virtual void speak(const QString& text, const SpeechAbandoned& abandoned = {}) = 0;
 };
 
-// The speaker in force: the system speaker (Qt's text-to-speech, with a Korean voice where
-// there is one) unless a test installed its own. SetSpeaker(nullptr) goes back to the system
-// speaker. Call both on the window thread.
+// The speaker in force: the silent one until UseSystemSound(), the system's from then on (Qt's
+// text-to-speech with a Korean voice where there is one), unless a test installed its own.
+// Call both on the window thread.
 Speaker& CurrentSpeaker();
-void SetSpeaker(Speaker* speaker);
+void SetSpeaker(Speaker* speaker);  // nullptr: back to the default
 
-// Starts the system speaker's engine now, on its own thread, without waiting for it: its start
-// takes over a second (see TextToSpeechEngine.h). Call early (at program start) so that the
-// first announcement finds it ready; the first CurrentSpeaker() does the same otherwise.
-void StartSpeechEngine();
+// Makes the system's chime player and speaker the defaults and starts the speech engine now,
+// on its own thread, without waiting for it: its start takes over a second (see
+// TextToSpeechEngine.h), and by the first announcement it is ready. The program calls it once
+// at its start; tests never do, so that nothing in them sounds unless a test asks for it.
+void UseSystemSound();

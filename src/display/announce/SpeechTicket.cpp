@@ -1,6 +1,6 @@
 #include "display/announce/SpeechEngine.h"
 
-#include "support/Delay.h"
+#include "platform/Delay.h"
 
 void SpeechTicket::finish() {
   if (!finished_.exchange(true)) WakeWindowThread();

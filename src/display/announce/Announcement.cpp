@@ -1,0 +1,32 @@
+#include "display/announce/Announcement.h"
+
+#include "config/ConfigKeys.h"
+#include "config/Ini.h"
+#include "display/announce/ChimePlayer.h"
+#include "display/announce/Speaker.h"
+#include "platform/Delay.h"
+#include "platform/ProgramFolder.h"
+#include "state/ProgramState.h"
+#include "text/Conversions.h"
+
+QString SpokenText(const QString& number, const QString& announcementText) {
+  return QString(number).replace(QLatin1Char('-'), QStringLiteral("  ")) + QStringLiteral(" ! ! ") + announcementText;
+}
+
+QString StoredAnnouncementText() {
+  return DecodeLineBreaks(TrimNull(ReadINI(cfg::kSection, cfg::alarmtext, ConfigFilePath())));
+}
+
+void Announce(const QString& numberTag, const AnnouncementWindow& window) {
+  if (numberTag.isEmpty()) return;
+  const QString announcementText = StoredAnnouncementText();
+  DoEvents();
+  if (!window.isLoaded()) return;
+  CurrentChimePlayer().play(PathIn(gSoundPath, QString::fromLatin1(kChimeFile)));
+  Delay(kChimePauseMs);
+  if (!window.isLoaded()) return;
+  const QString spoken = SpokenText(window.numberShown(), announcementText);
+  DoEvents();
+  if (!window.isLoaded()) return;
+  CurrentSpeaker().speak(spoken);
+}

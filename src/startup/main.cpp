@@ -1,0 +1,30 @@
+#include <QApplication>
+
+#include "display/announce/Speaker.h"
+#include "display/frmAlarm.h"
+#include "login/frmLogin.h"
+#include "settings/frmSetting.h"
+#include "startup/StartUp.h"
+#include "ui/Fonts.h"
+#include "ui/Form.h"
+
+int main(int argc, char** argv) {
+  // One layout pixel is one screen pixel: window sizes are given in pixels and twips.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tessaro"));
+  // The program ends when its last window is unloaded, which the window registry tracks.
+  QApplication::setQuitOnLastWindowClosed(false);
+  InstallFontSubstitutions();
+
+  SetLoginWindowOpener(OpenLoginWindowAtStart);
+  SetCallDisplayOpener(ShowCallDisplay);
+  SetSettingsWindowOpener(OpenSettingsWindow);
+  Main();
+  // Start-up that ended early (second copy, an error) leaves no window: nothing to wait for.
+  if (LoadedFormCount() == 0) return 0;
+  // The real chime and voice; the speech engine takes over a second to start (on a thread of
+  // its own), so it starts now and is ready by the first announcement.
+  UseSystemSound();
+  return QApplication::exec();
+}

@@ -1,0 +1,168 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "TestKit.h"
+#include "config/Ini.h"
+#include "platform/ProgramFolder.h"
+#include "text/AnsiText.h"
+#include "text/Conversions.h"
+
+namespace {
+class IniTest : public ProgramFixture {
+ protected:
+  QString cfg() const { return ConfigFilePath(); }
+  QString read(const QString& key, const QString& section = cfg::kSection) const { return ReadINI(section, key, cfg()); }
+  void write(const QString& key, const QString& value, const QString& section = cfg::kSection) const {
+    WriteINI(section, key, value, cfg());
+  }
+  void writeCfg(const QByteArray& bytes) const { writeFile("Mirodel.cfg", bytes); }
+  QByteArray cfgBytes() const { return readFile("Mirodel.cfg"); }
+};
+
+// A configuration as a shop PC holds it, byte for byte: the Windows code page 949, CR LF, names
+// in mixed case, a second section.
+QByteArray Cp949Fixture() {
+  return "[Set]\r\ncalltext=" +
+         // 호출되었습니다.!$#crlf!$#카운터로 와 주세요
+         QByteArray::fromHex("C8A3 C3E2 B5C7 BEFA BDC0 B4CF B4D9 2E") + "!$#crlf!$#" +
+         QByteArray::fromHex("C4AB BFEE C5CD B7CE 20 BFCD 20 C1D6 BCBC BFE4") + "\r\nScreenSize=2\r\nbottomtext=" +
+         QByteArray::fromHex("BFC0 B4C3 B5B5 20 C1C1 C0BA 20 C7CF B7E7") +  // 오늘도 좋은 하루
+         "\r\nalarmtext=" + QByteArray::fromHex("8C63 BEE7 B2E1") +        // 똠양꿍
+         "\r\nimagefile=C:" + '\x5C' + QByteArray::fromHex("BBE7 C1F8") + '\x5C' + "0001.gif" +  // C:\사진\0001.gif
+         "\r\n\r\n[Other]\r\nLeftC=5\r\n";
+}
+
+TEST_F(IniTest, ReadsCp949ValuesExactly) {
+  writeCfg(Cp949Fixture());
+  EXPECT_EQ(read(cfg::calltext), QStringLiteral("호출되었습니다.!$#crlf!$#카운터로 와 주세요"));
+  EXPECT_EQ(DecodeLineBreaks(read(cfg::calltext)), QStringLiteral("호출되었습니다.\r\n카운터로 와 주세요"));
+  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("오늘도 좋은 하루"));
+  EXPECT_EQ(read(cfg::alarmtext), QStringLiteral("똠양꿍"));
+  EXPECT_EQ(read(cfg::imagefile), QStringLiteral("C:\\사진\\0001.gif"));
+  EXPECT_EQ(read(cfg::ScreenSize), QStringLiteral("2"));
+  EXPECT_EQ(read(cfg::LeftC, "Other"), QStringLiteral("5"));
+}
+
+TEST_F(IniTest, MissingFileSectionOrKeyReadsEmpty) {
+  EXPECT_EQ(read(cfg::ScreenSize), QString());  // no file
+  writeCfg(Cp949Fixture());
+  EXPECT_EQ(read(cfg::ScreenSize, "Nowhere"), QString());
+  EXPECT_EQ(read(cfg::LeftC), QString());  // only in another section
+  EXPECT_EQ(read(cfg::alramsound), QString());
+}
+
+TEST_F(IniTest, ProfileSyntax) {
+  writeCfg("ScreenSize=9\n"                 // before any section: belongs to none
+           "  [ sEt ]  \n"
+           "  screensize  =  3  \n"         // LF only, blanks around name and value
+           "calltime=\"10\xC3\xCA\"\n"      // quotes around a CP949 value
+           "bottomtext='a'b\n"              // a quote without its partner at the end stays
+           "alarmtext=\"x'\n"               // unmatched quotes stay
+           "visiblesb1= \"  spaced  \" \n"  // blanks inside the quotes stay
+           "junk line without equals\n"
+           "SCREENSIZE=4\n"                 // a later duplicate loses
+           "[set]\n"
+           "LeftC=100\n"                    // a second section of the same name is searched too
+           "ScreenSize=5\n");
+  EXPECT_EQ(read(cfg::ScreenSize), QStringLiteral("3"));
+  EXPECT_EQ(read(cfg::calltime), QStringLiteral("10초"));
+  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("'a'b"));
+  EXPECT_EQ(read(cfg::alarmtext), QStringLiteral("\"x'"));
+  EXPECT_EQ(read(cfg::visiblesb1), QStringLiteral("  spaced  "));
+  EXPECT_EQ(read(cfg::LeftC), QStringLiteral("100"));
+  EXPECT_EQ(read(cfg::ScreenSize, " SET "), QStringLiteral("3"));
+}
+
+TEST_F(IniTest, ReadStopsAt254BytesWithoutSplittingACharacter) {
+  const QByteArray ascii(300, 'x');
+  // "a" then 127 syllables: 255 bytes, so byte 254 is the lead byte of the last syllable.
+  const QString hangul = QStringLiteral("a") + QString(127, QChar(0xD638));  // 호
+  const QByteArray ho = QByteArray::fromHex("C8A3").repeated(127);
+  writeCfg("[Set]\r\nbottomtext=" + ascii + "\r\ncalltext=a" + ho + "\r\nalarmtext=" + ho + "\r\n");
+  EXPECT_EQ(read(cfg::bottomtext), QString::fromLatin1(ascii.left(254)));
+  EXPECT_EQ(read(cfg::calltext), hangul.left(127));   // the cut syllable is dropped whole
+  EXPECT_EQ(read(cfg::alarmtext).size(), 127);        // exactly 254 bytes: nothing is dropped
+}
+
+TEST_F(IniTest, FirstWriteCreatesFileSectionAndKey) {
+  write(cfg::calltext, QStringLiteral("호출되었습니다."));
+  write(cfg::imagefile, QStringLiteral("C:\\똠양꿍\\a.gif"));
+  EXPECT_EQ(cfgBytes(), "[Set]\r\ncalltext=" + QByteArray::fromHex("C8A3 C3E2 B5C7 BEFA BDC0 B4CF B4D9 2E") +
+                            "\r\nimagefile=C:" + '\x5C' + QByteArray::fromHex("8C63 BEE7 B2E1") + '\x5C' + "a.gif\r\n");
+  EXPECT_EQ(read(cfg::calltext), QStringLiteral("호출되었습니다."));
+  EXPECT_EQ(read(cfg::calltext).size(), 8);
+}
+
+TEST_F(IniTest, UpdateKeepsEveryOtherLineAndAppendsNewKeysToTheirSection) {
+  writeCfg("; shop PC\r\n[Set]\r\nLeftC=1024\r\nscreensize=0\r\n\r\n[Other]\r\nx=1\r\n");
+  write(cfg::ScreenSize, "3");                    // existing key, other case: updated in place
+  write(cfg::TopC, "-20");                        // new key: end of its section, before the blank line
+  write("Key", "v", "New");                       // new section: end of file
+  write(cfg::calltext, "");                       // an empty value is written as empty
+  EXPECT_EQ(cfgBytes(),
+            "; shop PC\r\n[Set]\r\nLeftC=1024\r\nscreensize=3\r\nTopC=-20\r\ncalltext=\r\n\r\n"
+            "[Other]\r\nx=1\r\n[New]\r\nKey=v\r\n");
+  EXPECT_EQ(read(cfg::TopC), QStringLiteral("-20"));
+  EXPECT_EQ(read(cfg::calltext), QString());
+}
+
+TEST_F(IniTest, LfFileIsRewrittenWithCrLf) {
+  writeCfg("[Set]\nLeftC=1\nTopC=2");  // no line end after the last line either
+  write(cfg::LeftC, "7");
+  EXPECT_EQ(cfgBytes(), QByteArray("[Set]\r\nLeftC=7\r\nTopC=2\r\n"));
+}
+
+TEST_F(IniTest, RawLineBreaksAndNulCannotPlantAKey) {
+  static const char kRaw[] = "hello\r\nScreenSize=4\nLeftC=9\rx\0y";
+  write(cfg::bottomtext, QString::fromUtf8(kRaw, sizeof kRaw - 1));
+  EXPECT_EQ(read(cfg::ScreenSize), QString());
+  EXPECT_EQ(read(cfg::LeftC), QString());
+  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("hello  ScreenSize=4 LeftC=9 x y"));
+  EXPECT_EQ(cfgBytes().count('\n'), 2);
+}
+
+// A name with a line break in it would plant lines of its own: such a write is refused whole.
+TEST_F(IniTest, SectionOrKeyNameWithALineBreakOrNulWritesNothing) {
+  writeCfg("[Set]\r\nLeftC=1\r\n");
+  static const char kNul[] = "Left\0C";
+  const struct {
+    QString section, key;
+  } cases[] = {
+      {"Set", "TopC\r\nScreenSize"},
+      {"Set", "TopC\nScreenSize"},
+      {"Set", "TopC\rScreenSize"},
+      {"Set", QString::fromLatin1(kNul, sizeof kNul - 1)},
+      {"New]\r\n[Set", "ScreenSize"},
+      {"New\n", "x"},
+      {QString::fromLatin1(kNul, sizeof kNul - 1), "x"},
+  };
+  for (const auto& c : cases) WriteINI(c.section, c.key, "4", cfg());
+  EXPECT_EQ(cfgBytes(), QByteArray("[Set]\r\nLeftC=1\r\n"));
+  EXPECT_EQ(read(cfg::ScreenSize), QString());
+}
+
+TEST_F(IniTest, UnencodableCharactersAreWrittenAsQuestionMarks) {
+  write(cfg::bottomtext, QStringLiteral("a\U0001F600b\u0E01c"));
+  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("a?b?c"));
+}
+
+TEST_F(IniTest, WriteReplacesTheFileInsteadOfRewritingItInPlace) {
+  writeCfg("[Set]\r\nLeftC=1\r\n");
+  QFile before(pathOf("Mirodel.cfg"));
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  write(cfg::LeftC, "2");
+  // A reader that had the old file open still sees it whole: the new content went to another
+  // file that then took the name, so no moment exists where the name holds a truncated file.
+  EXPECT_EQ(before.readAll(), QByteArray("[Set]\r\nLeftC=1\r\n"));
+  EXPECT_EQ(read(cfg::LeftC), QStringLiteral("2"));
+  EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Mirodel.cfg"});
+}
+
+TEST_F(IniTest, FailedWriteChangesNothing) {
+  const QString missingFolderFile = folder() + "/missing/Mirodel.cfg";
+  WriteINI(cfg::kSection, cfg::LeftC, "5", missingFolderFile);
+  EXPECT_FALSE(QFile::exists(missingFolderFile));
+  EXPECT_EQ(ReadINI(cfg::kSection, cfg::LeftC, missingFolderFile), QString());
+}
+}  // namespace

@@ -1,0 +1,300 @@
+// The call display running for real (offscreen): its timers poll a scripted service, calls are
+// chimed, spoken and acknowledged in that order, and the buttons act in the middle of it all.
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "RecordingSound.h"
+#include "ScriptedService.h"
+#include "TestKit.h"
+#include "config/ConfigKeys.h"
+#include "config/Ini.h"
+#include "display/announce/Announcement.h"
+#include "display/announce/Blink.h"
+#include "display/announce/ClockText.h"
+#include "display/frmAlarm.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "state/ProgramState.h"
+
+namespace {
+const QString kLoading = QStringLiteral("/program/waitloading.php");
+const QString kWaitLoad = QStringLiteral("/program/WaitLoad.php");
+const QString kWaitCheck = QStringLiteral("/program/waitcheck.php");
+const QString kCall = QStringLiteral(
+    "<menubrrs>phone[3001]phone</menubrrs>"
+    "<menubrrs3>phone[1111]phonenums[70]nums</menubrrs3>"
+    "<menubrrs2>phone[56-78]phonenum[42]numnums[88]nums</menubrrs2>");
+
+class CallDisplayTest : public ProgramFixture {
+ protected:
+  ScriptedService service;
+  std::vector<uint32_t> requestTicks;
+  std::unique_ptr<RecordingSound> sound;
+  int settingsOpened = 0;
+  bool displayStoodWhenSettingsOpened = false;
+
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    sound = std::make_unique<RecordingSound>();
+    SetHttpTransport(&service);
+    service.duringRequest = [this](const ScriptedService::Request&) { requestTicks.push_back(GetTick()); };
+    gBaseURL = QStringLiteral("http://shop.test");
+    gLoginID = QStringLiteral("shop");
+    gLoginPW = QStringLiteral("1234");
+    gTwipsPerPixelX = gTwipsPerPixelY = 15;
+    gLeftC = 0;
+    gSkinPath = qEnvironmentVariable("TESSARO_BIN_DIR") + "/skin";
+    gSoundPath = pathOf("sound");
+    set(cfg::calltext, QStringLiteral("호출되었습니다."));
+    set(cfg::alarmtext, QStringLiteral("카운터로!$#crlf!$#오세요"));
+    SetSettingsWindowOpener([this] {
+      ++settingsOpened;
+      displayStoodWhenSettingsOpened = LoadedForm<frmAlarm>() != nullptr;
+    });
+  }
+  void TearDown() override {
+    if (frmAlarm* f = LoadedForm<frmAlarm>()) UnloadForm(f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetSettingsWindowOpener({});
+    SetHttpTransport(nullptr);
+    sound.reset();
+    ProgramFixture::TearDown();
+  }
+
+  static void set(const char* key, const QString& value) { WriteINI(cfg::kSection, key, value, ConfigFilePath()); }
+  frmAlarm* start() {
+    frmAlarm* f = FormInstance<frmAlarm>();
+    if (f) f->show();
+    return f;
+  }
+  template <class W = QLabel>
+  static W* control(const QString& name) {
+    frmAlarm* f = LoadedForm<frmAlarm>();
+    return f ? f->findChild<W*>(name) : nullptr;
+  }
+  bool waitForAcknowledgements(size_t count, int ms = 8000) {
+    return QTest::qWaitFor([&] { return service.requestsTo(kWaitCheck).size() >= count; }, ms);
+  }
+  uint32_t tickOf(const QString& what, size_t nth = 0) const {
+    for (const auto& e : sound->events)
+      if (e.what == what && nth-- == 0) return e.tick;
+    return 0;
+  }
+};
+
+TEST_F(CallDisplayTest, ACallIsChimedThenSpokenTwoSecondsLaterThenAcknowledged) {
+  service.answer(kWaitLoad, kCall);
+  frmAlarm* f = start();
+  ASSERT_TRUE(waitForAcknowledgements(1));
+
+  ASSERT_EQ(sound->texts("chime"), std::vector<QString>{pathOf("sound/DDD.wav")});
+  ASSERT_EQ(sound->texts("speech"), std::vector<QString>{"56  78 ! ! 카운터로\r\n오세요"});
+  const uint32_t chime = tickOf("chime"), speech = tickOf("speech"), spoken = tickOf("spoken");
+  EXPECT_GE(TickDiff(chime, speech), 2000u);
+  ASSERT_EQ(requestTicks.size(), 3u);
+  EXPECT_LE(TickDiff(requestTicks[1], chime), TickDiff(requestTicks[1], requestTicks[2]));
+  EXPECT_GE(TickDiff(spoken, requestTicks[2]), 0u);
+  EXPECT_EQ(service.requestsTo(kWaitCheck)[0].body, "ID=shop&PassWord=1234&checknum=42");
+
+  EXPECT_EQ(control("lbl콜번호")->text(), "56-78");
+  EXPECT_EQ(control("lbl콜메시지")->text(), "호출되었습니다.");
+  EXPECT_EQ(control("DESCT")->text(), "88");
+  EXPECT_EQ(control("B1(0)")->text(), "3001");
+  EXPECT_EQ(control("A1(0)")->text(), "1111");
+  EXPECT_EQ(f->shownBoard().cells[0].identifier, "70");
+  // Every tick during the announcement was refused with its line, and no second poll started.
+  const qsizetype refused = logLines().filter("LoopTimer_Timer ... LoopTimerDoing으로 미처리").size();
+  EXPECT_GE(refused, 5);
+  EXPECT_LE(refused, 25);
+  EXPECT_EQ(service.requestsTo(kWaitLoad).size(), 1u);
+  EXPECT_EQ(f->LoopTimerDoing, 0);
+}
+
+TEST_F(CallDisplayTest, SettingsDuringTheChimeUnloadTheDisplayAndThePollOnlyAcknowledges) {
+  service.answer(kWaitLoad, kCall);
+  start();
+  sound->onChime = [this] { QTimer::singleShot(300, [this] { QTest::mouseClick(control("lblConfig"), Qt::LeftButton); }); };
+  ASSERT_TRUE(waitForAcknowledgements(1));
+  EXPECT_EQ(settingsOpened, 1);
+  EXPECT_TRUE(displayStoodWhenSettingsOpened) << "the settings window places itself over the display";
+  EXPECT_EQ(LoadedForm<frmAlarm>(), nullptr);
+  EXPECT_TRUE(sound->texts("speech").empty()) << "nothing spoken once the display is gone";
+  const QStringList lines = logLines("_WinHttp_1");
+  EXPECT_TRUE(lines.filter("tocheck() ... http://shop.test/program/waitcheck.php?ID=shop&PassWord=****&checknum=42").size() == 1);
+  EXPECT_EQ(lines.filter("tocheck() ... ResponseStr:").size(), 1);
+  // No display comes back, and no poll runs until the settings window makes a new one.
+  QTest::qWait(400);
+  EXPECT_EQ(LoadedForm<frmAlarm>(), nullptr);
+  EXPECT_EQ(service.requests.size(), 3u);
+}
+
+TEST_F(CallDisplayTest, ASoundTestDuringAnAnnouncementIsAnnouncedInsideIt) {
+  service.answer(kWaitLoad, kCall);
+  frmAlarm* f = start();
+  bool clicked = false;
+  uint32_t clickTick = 0;
+  sound->onChime = [&] {
+    if (clicked) return;
+    clicked = true;
+    QTimer::singleShot(300, [&] {
+      clickTick = GetTick();
+      QTest::mouseClick(control("lblSound"), Qt::LeftButton);
+    });
+  };
+  ASSERT_TRUE(waitForAcknowledgements(1, 12000));
+  const QString s = control("lbl콜번호")->text();
+  ASSERT_EQ(s.size(), 4);
+  EXPECT_EQ(sound->texts("chime").size(), 2u);
+  // Both announcements speak the test number: the first reads the number after its wait.
+  EXPECT_EQ(sound->texts("speech"), (std::vector<QString>{s + " ! ! 카운터로\r\n오세요", s + " ! ! 카운터로\r\n오세요"}));
+  EXPECT_EQ(control("DESCT")->text(), s);
+  EXPECT_EQ(control("lbl콜메시지")->text(), s);
+  // The next poll is due one interval after the test, whatever the poll stamped before it.
+  EXPECT_LT(TickDiff(clickTick, f->LastLoadTick), 100u);
+  EXPECT_EQ(service.requestsTo(kWaitCheck)[0].body, "ID=shop&PassWord=1234&checknum=42");
+}
+
+TEST_F(CallDisplayTest, TheNoticeCoversTheWindowAndItsHotspotHidesItUntilTheNextPoll) {
+  service.answer(kLoading, QStringLiteral("WaitDirectin[Y]WaitDirectin"));
+  frmAlarm* f = start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return service.requests.size() >= 2; }, 5000));
+  QLabel* notice = control("picFrame");
+  ASSERT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->geometry(), QRect(0, 0, 1024, 768));
+  EXPECT_EQ(control("lblTerminate(1)")->geometry(), QRect(915, 40, 95, 80));
+  EXPECT_EQ(notice->pixmap().size(), QSize(1024, 768)) << "our own 0105b1.gif";
+  EXPECT_EQ(f->childAt(500, 20), notice) << "nothing else can be reached";
+
+  QTest::mouseClick(control("lblTerminate(1)"), Qt::LeftButton);
+  EXPECT_FALSE(notice->isVisible());
+  f->LastLoadTick = 0;  // the next tick polls
+  ASSERT_TRUE(QTest::qWaitFor([&] { return service.requests.size() >= 4; }, 5000));
+  EXPECT_TRUE(notice->isVisible());
+}
+
+TEST_F(CallDisplayTest, TheNumberBlinksAndTheClockRuns) {
+  service.answer(kWaitLoad, kCall);
+  frmAlarm* f = start();
+  ASSERT_TRUE(waitForAcknowledgements(1));
+  const int32_t color = f->numberColor();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f->numberColor() != color; }, 2500));
+  const QColor shown = control("lbl콜번호")->palette().color(QPalette::WindowText);
+  EXPECT_EQ(shown, f->numberColor() == kBlinkRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\(.+\\) \\d\\d:\\d\\d$")).match(control("lblClock")->text()).hasMatch())
+      << control("lblClock")->text().toStdString();
+}
+
+TEST_F(CallDisplayTest, MinimiseKeepsTheDisplayRunning) {
+  frmAlarm* f = start();
+  QTest::mouseClick(control("lblMinimize"), Qt::LeftButton);
+  EXPECT_TRUE(f->windowState() & Qt::WindowMinimized);
+  EXPECT_TRUE(f->LoopTimer.isEnabled());
+}
+
+TEST_F(CallDisplayTest, PlaySoundPlaysEachCharacterWithItsPause) {
+  frmAlarm* f = start();
+  f->LoopTimer.setEnabled(false);
+  EXPECT_TRUE(f->PlaySound(QString(), 5));
+  EXPECT_TRUE(sound->events.empty());
+  EXPECT_TRUE(f->PlaySound(QStringLiteral("46"), 20));
+  ASSERT_EQ(sound->texts("chime"),
+            (std::vector<QString>{pathOf("sound/묵음.wav"), pathOf("sound/4.wav"), pathOf("sound/6.wav"), pathOf("sound/준비.wav")}));
+  EXPECT_GE(TickDiff(sound->events[0].tick, sound->events[1].tick), 10u + 20u);
+  EXPECT_GE(TickDiff(sound->events[1].tick, sound->events[2].tick), 450u + 20u);
+  EXPECT_GE(TickDiff(sound->events[2].tick, sound->events[3].tick), 300u + 20u);
+}
+
+uint64_t BootMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  return uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
+}
+
+// The close button ends the program at once, also in the middle of the speech: the call is
+// neither spoken to its end nor acknowledged, and no unload handler runs. Proven in a child
+// process, since the real end is the end of the process.
+TEST_F(CallDisplayTest, CloseDuringTheSpeechEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs this test afresh up to here, in a program folder of its own: the trace goes
+  // to a file named for the parent.
+  auto traceOf = [](pid_t parent) { return QDir::temp().filePath(QStringLiteral("tessaro-close-%1.txt").arg(parent)).toStdString(); };
+  const std::string trace = traceOf(getpid());
+  std::remove(trace.c_str());
+  auto note = [&](const std::string& line) {
+    std::ofstream(traceOf(getppid()), std::ios::app) << line << "\n" << std::flush;
+  };
+  EXPECT_EXIT(
+      {
+        SetEndProgramHandler({});  // the real end
+        service.answer(kWaitLoad, kCall);
+        service.duringRequest = [&](const ScriptedService::Request& r) { note("request " + r.path.toStdString()); };
+        sound->speakMs = 3000;
+        sound->onSpeech = [&] {
+          note("speech");
+          QTimer::singleShot(100, [&] {
+            note("click " + std::to_string(BootMs()));
+            QTest::mouseClick(control("lblTerminate(0)"), Qt::LeftButton);
+          });
+        };
+        start();
+        QTest::qWait(10000);
+        note("still running");
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const uint64_t ended = BootMs();
+  std::ifstream in(trace);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::remove(trace.c_str());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "request /program/waitloading.php");
+  EXPECT_EQ(lines[1], "request /program/WaitLoad.php");
+  EXPECT_EQ(lines[2], "speech");
+  ASSERT_EQ(lines[3].rfind("click ", 0), 0u);
+  const uint64_t clicked = std::stoull(lines[3].substr(6));
+  EXPECT_LT(ended - clicked, 100u) << "ended within a tenth of a second of the click";
+}
+
+TEST(Announcement, SpokenTextTable) {
+  struct Case {
+    const char* number;
+    const char* text;
+    const char* spoken;
+  } cases[] = {
+      {"12-34", "호출되었습니다.", "12  34 ! ! 호출되었습니다."},
+      {"5678", "", "5678 ! ! "},
+      {"1-2-3", "a\r\nb", "1  2  3 ! ! a\r\nb"},
+      {"", "x", " ! ! x"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SpokenText(QString::fromUtf8(c.number), QString::fromUtf8(c.text)), QString::fromUtf8(c.spoken)) << c.number;
+}
+
+TEST(Announcement, BlinkTable) {
+  EXPECT_EQ(NextBlinkColor("12", kBlinkBlack), kBlinkRed);
+  EXPECT_EQ(NextBlinkColor("12", kBlinkRed), kBlinkBlack);
+  EXPECT_EQ(NextBlinkColor("12", 0x00FF00), kBlinkBlack);  // any other colour turns black
+  EXPECT_EQ(NextBlinkColor("", kBlinkRed), kBlinkRed);      // nothing shown: nothing changes
+  EXPECT_EQ(NextBlinkColor("", kBlinkBlack), kBlinkBlack);
+}
+
+TEST(Announcement, ClockTextTable) {
+  const QDateTime monday(QDate(2026, 12, 14), QTime(9, 5, 7));
+  const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+  EXPECT_EQ(ClockText(monday, korean, false), "12.14(월) 09:05");
+  EXPECT_EQ(ClockText(monday, korean, true), "12.14(월) 09:05:07");
+  EXPECT_EQ(ClockText(QDateTime(QDate(2027, 1, 3), QTime(23, 59, 59)), korean, false), "01.03(일) 23:59");
+  EXPECT_EQ(ClockText(monday, QLocale(QLocale::English, QLocale::UnitedStates), false), "12.14(Monday) 09:05");
+}
+}  // namespace
