@@ -138,6 +138,17 @@ TEST_F(CallDisplayTest, SettingsDuringTheChimeUnloadTheDisplayAndThePollOnlyAckn
   EXPECT_EQ(service.requests.size(), 3u);
 }
 
+TEST_F(CallDisplayTest, SettingsDuringTheSpeechStopItAndThePollStillAcknowledges) {
+  service.answer(kWaitLoad, kCall);
+  start();
+  sound->speakMs = 4000;
+  sound->onSpeech = [this] { QTimer::singleShot(200, [this] { QTest::mouseClick(control("lblConfig"), Qt::LeftButton); }); };
+  ASSERT_TRUE(waitForAcknowledgements(1));
+  EXPECT_EQ(LoadedForm<frmAlarm>(), nullptr);
+  ASSERT_EQ(sound->events.back().what, "abandoned");
+  EXPECT_LT(TickDiff(tickOf("speech"), tickOf("abandoned")), 1500u) << "not spoken to its end";
+}
+
 TEST_F(CallDisplayTest, ASoundTestDuringAnAnnouncementIsAnnouncedInsideIt) {
   service.answer(kWaitLoad, kCall);
   frmAlarm* f = start();

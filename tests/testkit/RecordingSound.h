@@ -14,7 +14,7 @@
 class RecordingSound final : public ChimePlayer, public Speaker {
  public:
   struct Event {
-    QString what;  // "chime", "speech" or "spoken"
+    QString what;  // "chime", "speech", "spoken" or "abandoned"
     QString text;  // the file played or the text spoken
     uint32_t tick;
   };
@@ -35,11 +35,12 @@ class RecordingSound final : public ChimePlayer, public Speaker {
     events.push_back({QStringLiteral("chime"), wavPath, GetTick()});
     if (onChime) onChime();
   }
-  void speak(const QString& text, const SpeechAbandoned& = {}) override {
+  void speak(const QString& text, const SpeechAbandoned& abandoned = {}) override {
     events.push_back({QStringLiteral("speech"), text, GetTick()});
     if (onSpeech) onSpeech();
-    Delay(speakMs);
-    events.push_back({QStringLiteral("spoken"), text, GetTick()});
+    // A speech given up by its caller ends there, as the real speaker stops it.
+    const bool givenUp = WaitUntil(speakMs, [&] { return abandoned && abandoned(); });
+    events.push_back({givenUp ? QStringLiteral("abandoned") : QStringLiteral("spoken"), text, GetTick()});
   }
 
   std::vector<QString> texts(const QString& what) const {

@@ -28,5 +28,5 @@ void Announce(const QString& numberTag, const AnnouncementWindow& window) {
   const QString spoken = SpokenText(window.numberShown(), announcementText);
   DoEvents();
   if (!window.isLoaded()) return;
-  CurrentSpeaker().speak(spoken);
+  CurrentSpeaker().speak(spoken, [&] { return !window.isLoaded(); });
 }
