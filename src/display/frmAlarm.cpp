@@ -16,6 +16,7 @@
 #include "state/ProgramState.h"
 #include "config/ConfigKeys.h"
 #include "log/ErrorHandler.h"
+#include "ui/CachedTextLabel.h"
 #include "ui/HandCursor.h"
 #include "ui/SkinPicture.h"
 #include "config/Ini.h"
@@ -85,7 +86,7 @@ frmAlarm::frmAlarm() {
   lblMinimize_ = NewControl<ClickLabel>(this, layout_.lblMinimize.name);
   lblTerminate_[0] = NewControl<ClickLabel>(this, layout_.lblTerminate[0].name);
   lblSound_ = NewControl<ClickLabel>(this, layout_.lblSound.name);
-  lbl콜번호_ = NewControl<ClickLabel>(this, layout_.lbl콜번호.name);
+  lbl콜번호_ = NewControl<CachedTextLabel>(this, layout_.lbl콜번호.name);
   lbl콜메시지_ = NewControl<ClickLabel>(this, layout_.lbl콜메시지.name);
   for (int i = 0; i < kRowCount; ++i) B1_[size_t(i)] = NewControl<QLabel>(this, layout_.B1[size_t(i)].name);
   DESCT_ = NewControl<ClickLabel>(this, layout_.DESCT.name);
@@ -414,10 +415,8 @@ bool frmAlarm::event(QEvent* event) {
 void frmAlarm::Form_Activate() { RedrawAfterPendingEvents(this); }
 
 void frmAlarm::mousePressEvent(QMouseEvent* event) {
-  // A press that a control passed on (a label, a cell, the notice) is that control's: only the
-  // bare background drags the window.
-  if (childAt(event->position().toPoint())) return;
-  Form_MouseDown();
+  // A press that a control passed on (a label, a cell, the notice) is that control's.
+  if (pressDrags(event->position().toPoint())) Form_MouseDown();
 }
 
 void frmAlarm::Form_MouseDown() {

@@ -28,6 +28,10 @@ class frmAlarm : public Form, public PollDisplay {
   // The called number's fore colour as the blink leaves it: 0 black, 255 red.
   int32_t numberColor() const { return numberColor_; }
 
+  // Whether a press at this point of the window drags it: only on the bare background, never on
+  // a label (hotspots included), a grid cell or the notice.
+  bool pressDrags(const QPoint& point) const { return childAt(point) == nullptr; }
+
   // Plays text character by character from the sound folder (see SoundSequence.h).
   bool PlaySound(const QString& Text, int32_t GapMs);
 
@@ -94,7 +98,8 @@ class frmAlarm : public Form, public PollDisplay {
   QPixmap background_;
   int32_t w1Volume_ = 0;
 
-  ClickLabel *상호_, *lblClock_, *lblConfig_, *lblMinimize_, *lblSound_, *lbl콜번호_, *lbl콜메시지_, *DESCT_;
+  ClickLabel *상호_, *lblClock_, *lblConfig_, *lblMinimize_, *lblSound_, *lbl콜메시지_, *DESCT_;
+  QLabel* lbl콜번호_;  // drawn from its cached renderings: it repaints every second
   std::array<ClickLabel*, 2> lblTerminate_{};
   std::array<QLabel*, kRowCount> B1_{};
   std::array<QWidget*, kCellCount> picA1_{};

@@ -205,6 +205,27 @@ TEST_F(CallDisplayTest, TheNumberBlinksAndTheClockRuns) {
       << control("lblClock")->text().toStdString();
 }
 
+TEST_F(CallDisplayTest, OnlyTheBareBackgroundDrags) {
+  frmAlarm* f = start();
+  const struct {
+    QPoint at;
+    bool drags;
+  } presses[] = {
+      {{300, 50}, true},     // the top bar between the shop name and the clock
+      {{10, 400}, true},     // the left margin
+      {{100, 30}, false},    // the shop name
+      {{880, 30}, false},    // the settings button
+      {{990, 30}, false},    // the close button
+      {{300, 370}, false},   // the called number
+      {{770, 200}, false},   // grid cell 0
+  };
+  for (const auto& p : presses) EXPECT_EQ(f->pressDrags(p.at), p.drags) << p.at.x() << "," << p.at.y();
+  // The notice covers everything while it is shown.
+  control("picFrame")->setGeometry(0, 0, 1024, 768);
+  control("picFrame")->show();
+  EXPECT_FALSE(f->pressDrags({300, 50}));
+}
+
 TEST_F(CallDisplayTest, MinimiseKeepsTheDisplayRunning) {
   frmAlarm* f = start();
   QTest::mouseClick(control("lblMinimize"), Qt::LeftButton);

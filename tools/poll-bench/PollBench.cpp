@@ -10,6 +10,8 @@
 // Run by hand after a build:  build/tools-bin/poll-bench [--idle-seconds N]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -192,7 +194,10 @@ int main(int argc, char** argv) {
   const double cpu = CpuMs(), processCpu = ProcessCpuMs();
   QElapsedTimer wall;
   wall.start();
-  Delay(idleSeconds * 1000);
+  // The program idles in the application's event loop, not in a wait.
+  QEventLoop idle;
+  QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
+  idle.exec();
   const double used = CpuMs() - cpu, processUsed = ProcessCpuMs() - processCpu;
   std::printf("idle display over %d s: %.0f ms of processor, %.3f %% of one core (the whole bench process, its\n"
               "  demo server included: %.3f %%)\n",
