@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSlider>
 
+#include "FakeProcessTable.h"
 #include "SettingsWindowFixture.h"
 
 namespace {
@@ -309,17 +310,6 @@ TEST_F(FrmSettingTest, TheHiddenImageChooserStoresItsChoice) {
   EXPECT_EQ(filters, QStringList({"이미지파일 (*.bmp *.png *.jpg)", "이미지파일 (*.bmp *.png *.jpg)"}));
 }
 
-class FakeProcessTable final : public ProcessTable {
- public:
-  std::vector<ProcessEntry> entries;
-  std::vector<int32_t> killed;
-  std::vector<ProcessEntry> list() override { return entries; }
-  bool kill(int32_t pid) override {
-    killed.push_back(pid);
-    return true;
-  }
-  bool isRunning(int32_t) override { return false; }
-};
 
 TEST_F(FrmSettingTest, TheSiblingRestartAtTheClose) {
   FakeProcessTable processes;

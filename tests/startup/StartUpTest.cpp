@@ -1,6 +1,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "FakeProcessTable.h"
 #include "TestKit.h"
 #include "log/ErrorHandler.h"
 #include "platform/ProgramFolder.h"
@@ -14,22 +15,6 @@
 #include "ui/Form.h"
 
 namespace {
-class FakeProcessTable final : public ProcessTable {
- public:
-  std::vector<ProcessEntry> entries;
-  std::vector<int32_t> killed;
-  std::vector<ProcessEntry> list() override { return entries; }
-  std::vector<QString>* trail = nullptr;  // kill, gone-check and start in the order they happened
-  bool kill(int32_t pid) override {
-    killed.push_back(pid);
-    if (trail) trail->push_back("kill " + QString::number(pid));
-    return true;
-  }
-  bool isRunning(int32_t pid) override {
-    if (trail) trail->push_back("gone? " + QString::number(pid));
-    return false;
-  }
-};
 
 class StartUpTest : public ProgramFixture {
  protected:
