@@ -23,9 +23,9 @@
 // - An answer longer than kMaxAnswerBytes is not read on: the attempt fails with its log line,
 //   and nothing of that answer is kept or logged.
 // - Logged requests never show the password (MaskPassWord).
-// - The answer is decoded by the charset its Content-Type names (a Korean label such as "euc-kr"
-//   as the Windows code page 949); without one as UTF-8 when the bytes are valid UTF-8, else as
-//   the Windows code page 949.
+// - The answer is decoded by the charset its Content-Type names (every Korean label as the
+//   Windows code page 949, see IsAnsiCodePageName); without one as UTF-8 when the bytes are valid
+//   UTF-8, else as the Windows code page 949.
 //
 // Windows and their tests go through the HttpTransport seam: SetHttpTransport(&fake) makes
 // every GetWinHttp call in the program go to the fake.

@@ -1,8 +1,9 @@
 #pragma once
 // Text in the system's ANSI code page, which for this program's Korean texts is the Windows code
 // page 949 (Unified Hangul Code, all 11,172 Hangul syllables, 0x5C the backslash): the encoding
-// of the configuration file and the log files. ICU knows it as "windows-949"; its names "CP949"
-// and "EUC-KR" stand for other, smaller tables that lose most syllables (such as 똠).
+// of the configuration file and the log files. Every conversion goes to ICU under the one name
+// "windows-949": the other names ICU accepts for Korean stand for smaller tables that lose most
+// syllables (such as 똠), so no other name is ever handed to it.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,6 +15,7 @@ QByteArray ToAnsi(const QString& text);
 // other byte sequence that is no character.
 QString FromAnsi(const QByteArray& bytes);
 
-// Whether a charset name (of an HTTP answer, say) stands for this code page: the labels under
-// which Korean web servers send it, "euc-kr" first among them, all mean the Windows code page.
+// Whether a charset label read off an HTTP answer stands for this code page. Korean web servers
+// label it in many ways; on the web every one of those labels means the Windows table, so such an
+// answer is read with ToAnsi/FromAnsi, never by handing the label to ICU.
 bool IsAnsiCodePageName(QByteArrayView name);
