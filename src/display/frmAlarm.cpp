@@ -17,6 +17,7 @@
 #include "config/ConfigKeys.h"
 #include "log/ErrorHandler.h"
 #include "ui/CachedTextLabel.h"
+#include "ui/Fonts.h"
 #include "ui/HandCursor.h"
 #include "ui/SkinPicture.h"
 #include "config/Ini.h"
@@ -256,8 +257,7 @@ void frmAlarm::mirrorControl(QWidget* w, const LayoutControl& c) {
   w->setAutoFillBackground(!c.transparent && c.kind != ControlKind::MediaPlayer);
   if (c.hasFont) {
     QFont font(c.fontFamily);
-    // Points become pixels at the screen's own ratio (20 twips to the point).
-    font.setPixelSize(std::max(1, RoundEdge(double(c.fontSize) * 20.0 / TwipsY())));
+    font.setPixelSize(FontPixelSize(c.fontSize));
     font.setWeight(c.fontWeight >= 700 ? QFont::Bold : c.fontWeight >= 600 ? QFont::DemiBold : QFont::Normal);
     w->setFont(font);
   }

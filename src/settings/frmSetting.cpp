@@ -15,7 +15,6 @@
 #include "config/ConfigKeys.h"
 #include "config/Ini.h"
 #include "display/frmAlarm.h"
-#include "display/layout/PixelRect.h"
 #include "platform/ProgramFolder.h"
 #include "settings/ClickSlider.h"
 #include "settings/ImageChooser.h"
@@ -27,6 +26,7 @@
 #include "sibling/SiblingRestart.h"
 #include "state/ProgramState.h"
 #include "ui/ClickLabel.h"
+#include "ui/Fonts.h"
 #include "ui/SkinPicture.h"
 
 namespace {
@@ -36,8 +36,7 @@ const QColor kLayoutPanel(242, 242, 255);
 // A font of the design, its size in points turned into pixels at the screen's own ratio.
 QFont DesignFont(const char* family, double points, bool bold) {
   QFont font(QString::fromUtf8(family));
-  const int twips = gTwipsPerPixelY > 0 ? gTwipsPerPixelY : 15;
-  font.setPixelSize(std::max(1, RoundEdge(points * 20.0 / twips)));
+  font.setPixelSize(FontPixelSize(points));
   font.setBold(bold);
   return font;
 }

@@ -2,6 +2,10 @@
 
 #include <QFont>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "state/ProgramState.h"
 
 void InstallFontSubstitutions() {
   // Display faces map to the rounded and square Nanum families, body faces to Nanum Gothic.
@@ -10,4 +14,9 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitutions(QStringLiteral("나눔고딕"), QStringList{QStringLiteral("NanumGothic")});
   QFont::insertSubstitutions(QStringLiteral("굴림"), QStringList{QStringLiteral("NanumGothic")});
   QFont::insertSubstitutions(QStringLiteral("돋움"), QStringList{QStringLiteral("NanumBarunGothic"), QStringLiteral("NanumGothic")});
+}
+
+int FontPixelSize(double points) {
+  const int32_t twips = gTwipsPerPixelY > 0 ? gTwipsPerPixelY : 15;
+  return std::max(1, int(std::floor(points * 20.0 / twips + 0.5)));
 }

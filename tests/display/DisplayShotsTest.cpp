@@ -1,8 +1,9 @@
 // Pictures of the call display in every layout and family with sample calls filled in, for a
 // person to look at. Runs only when TESSARO_SHOTS_DIR names a folder. TESSARO_SHOTS_SCREEN adds
 // what the screen itself shows, which needs a real X server, for example:
-//   TESSARO_SHOTS_DIR=/tmp/shots TESSARO_SHOTS_SCREEN=1 QT_QPA_PLATFORM=xcb \
+//   TESSARO_SHOTS_DIR=/tmp/shots TESSARO_SHOTS_SCREEN=1 QT_QPA_PLATFORM=xcb
 //     xvfb-run -a -s "-screen 0 1920x1200x24" build/tests-bin/test_display_DisplayShots
+// (one command line)
 #include <QApplication>
 #include <QDir>
 #include <QLabel>

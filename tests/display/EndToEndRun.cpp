@@ -76,7 +76,9 @@ TEST_F(EndToEnd, SignInThenACallAppearsIsAnnouncedAcknowledgedAndBlinks) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return display->numberColor() != color; }, 2500)) << "blinks";
   QTest::qWait(300);
   const QString shot = qEnvironmentVariable("TESSARO_SHOT");
-  if (!shot.isEmpty()) EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(shot));
+  if (!shot.isEmpty()) {
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(shot));
+  }
   SetCallDisplayOpener({});
   UnloadForm(display);
 }
