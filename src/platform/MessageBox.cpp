@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +25,9 @@ void EndProgramNow() {
     gEndHandler();
     return;
   }
-  std::fflush(nullptr);
+  // Nothing here may wait for another thread: the speech library keeps a stdio stream locked
+  // while it reads its socket, so a flush of every stream (as exit() does) can block for ever.
+  // Our logs are written straight to their files and closed at each line; nothing is pending.
   ::_exit(0);
 }
 

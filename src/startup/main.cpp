@@ -1,5 +1,3 @@
-#include <QApplication>
-
 #include "display/announce/Speaker.h"
 #include "display/frmAlarm.h"
 #include "login/frmLogin.h"
@@ -7,11 +5,12 @@
 #include "startup/StartUp.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
+#include "ui/ProgramApplication.h"
 
 int main(int argc, char** argv) {
   // One layout pixel is one screen pixel: window sizes are given in pixels and twips.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  QApplication app(argc, argv);
+  ProgramApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaro"));
   // The program ends when its last window is unloaded, which the window registry tracks.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -54,8 +54,26 @@ void Form::closeEvent(QCloseEvent* event) {
   UnloadForm(this);
 }
 
+bool Form::event(QEvent* event) {
+  HandlerScope scope(this);
+  return QWidget::event(event);
+}
+
 void Form::releaseIfDone() {
-  if (unloading_ && handlersRunning_ == 0) deleteLater();
+  if (!unloading_ || handlersRunning_ != 0 || deletionQueued_) return;
+  deletionQueued_ = true;
+  // Not deleteLater: Qt may run a deferred deletion inside a nested event loop that a handler of
+  // this very window started after the deletion was asked for. The check runs on the
+  // application object and counts again when it runs; a handler still running then queues the
+  // check anew when it leaves.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [form = QPointer<Form>(this)] {
+        if (!form) return;
+        form->deletionQueued_ = false;
+        if (form->handlersRunning_ == 0) delete form.data();
+      },
+      Qt::QueuedConnection);
 }
 
 HandlerScope::HandlerScope(Form* form) : form_(form) {
@@ -76,8 +94,8 @@ void UnloadForm(Form* form) {
     form->hide();
     form->Form_Unload();
   }
-  // The scope above may already have handed the object to deleteLater; it is still alive here,
-  // since deferred deletion waits for the event loop.
+  // The scope above may already have queued the deletion check; the object is still alive here,
+  // since that check waits for the event loop.
   const bool wasRegistered = form->registered_ && unregister(form);
   form->registered_ = false;
   if (wasRegistered && registry().empty()) QCoreApplication::quit();
@@ -85,7 +103,16 @@ void UnloadForm(Form* form) {
 
 int LoadedFormCount() { return int(registry().size()); }
 
+Form* OwningForm(QObject* receiver) {
+  for (QObject* o = receiver; o; o = o->parent())
+    if (Form* form = qobject_cast<Form*>(o)) return form;
+  return nullptr;
+}
+
 void RedrawAfterPendingEvents(Form* form) {
+  // An activation that Qt delivers after the window was unloaded (the window system reports it
+  // late) finds nothing to redraw.
+  if (!IsLoaded(form)) return;
   HandlerScope scope(form);
   DoEvents();
   if (!IsLoaded(form)) return;

@@ -8,13 +8,14 @@
 //   never comes back by itself.
 // - UnloadForm(form) hides the window, runs its Form_Unload (stop its timers there), and drops
 //   it from the registry at once, so LoadedForm<T>() is nullptr from then on and the next
-//   FormInstance<T>() builds a fresh instance. The object itself is deleted (deleteLater) only
-//   once none of its handlers is still running.
-// - Handlers: put `HandlerScope scope(this);` first in every event handler, timer slot and click
-//   slot of a Form. A wait inside a handler (Delay, an HTTP request, speech) lets other handlers
-//   run, and one of them may unload this very window. The object stays valid until the handler
-//   returns, but it is no longer loaded; so after every wait check
-//       if (!IsLoaded(this)) return;
+//   FormInstance<T>() builds a fresh instance.
+// - The rule that keeps an unloaded window's memory valid: a window is deleted only by a queued
+//   check that finds none of its handlers counted, and everything that enters a window counts as
+//   a handler while it runs: each of our event handlers, timer slots and click slots opens a
+//   `HandlerScope scope(this);`, and ProgramApplication counts every event that Qt delivers to
+//   a window or to any widget inside it. So a wait inside a handler (DoEvents, Delay, WaitUntil,
+//   a message box) may unload the window, but never free it under the running code.
+// - After such a wait the window may no longer be loaded: check `if (!IsLoaded(this)) return;`,
 //   and code that keeps a pointer to another window across a wait holds a QPointer and checks
 //   IsLoaded(pointer) afterwards.
 // - The program quits (QCoreApplication::quit) when its last loaded window is unloaded; show the
@@ -54,20 +55,25 @@ class Form : public QWidget {
   virtual void Form_Unload() {}
 
   void closeEvent(QCloseEvent* event) override;
+  // Every event of the window itself counts as a handler while Qt handles it.
+  bool event(QEvent* event) override;
 
  private:
   friend class HandlerScope;
   friend void UnloadForm(Form* form);
   friend void form_registry::add(std::type_index type, Form* form);
   friend void form_registry::loadFinished(Form* form);
+  // Queues the deletion check once the window is unloaded and no handler of it runs.
   void releaseIfDone();
 
   int handlersRunning_ = 0;
   bool unloading_ = false;
   bool registered_ = false;
+  bool deletionQueued_ = false;
 };
 
-// Counts a running handler of form; the form is not deleted while one is counted.
+// Counts a running handler of form; the form is not deleted while one is counted. A null form
+// counts nothing.
 class HandlerScope {
  public:
   explicit HandlerScope(Form* form);
@@ -113,3 +119,7 @@ void RedrawAfterPendingEvents(Form* form);
 
 // How many windows are loaded now.
 int LoadedFormCount();
+
+// The window whose handler an event to receiver is: the Form that receiver is or lies inside,
+// or nullptr.
+Form* OwningForm(QObject* receiver);

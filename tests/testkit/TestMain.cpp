@@ -1,10 +1,12 @@
-// One main for every test executable: a QApplication exists for widget and timer tests.
-#include <QApplication>
+// One main for every test executable: the program's own application object exists for widget and
+// timer tests.
 #include <gtest/gtest.h>
+
+#include "ui/ProgramApplication.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
+  ProgramApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessaro"));
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
+#include "platform/Delay.h"
 #include "ui/Form.h"
 
 namespace {
@@ -36,7 +37,26 @@ class WindowUnloadingInLoad : public Form {
   void Form_Load() override { UnloadForm(this); }
 };
 
-void flushDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+// Runs what the event loop would run next, the queued deletion of unloaded windows included.
+void flushDeferredDeletes() { QCoreApplication::sendPostedEvents(); }
+
+// A widget inside a window whose own event handling unloads that window and then runs a pass of
+// the event loop, as a control whose handler waits would.
+class WaitingChild : public QWidget {
+ public:
+  using QWidget::QWidget;
+  bool windowSurvivedTheWait = false;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QWidget::event(event);
+    QPointer<Form> form = OwningForm(this);
+    UnloadForm(form);
+    DoEvents();
+    windowSurvivedTheWait = bool(form);
+    return QWidget::event(event);
+  }
+};
 
 class FormTest : public ::testing::Test {
  protected:
@@ -95,6 +115,36 @@ TEST_F(FormTest, UnloadInsideAHandlerWaitsForTheHandlerToReturn) {
   EXPECT_FALSE(handlerWentOn);  // the handler saw it had been unloaded
   EXPECT_EQ(LoadedForm<WindowA>(), nullptr);
   ASSERT_TRUE(a);
+  flushDeferredDeletes();
+  EXPECT_FALSE(a);
+}
+
+// The display's activation after its settings button: the unload has queued the window's
+// deletion, then a later handler of the same window runs the event loop. The window must outlive
+// that handler, however the events fall.
+TEST_F(FormTest, AWindowUnloadedEarlierOutlivesTheEventPassOfALaterHandler) {
+  QPointer<WindowA> a = FormInstance<WindowA>();
+  a->show();
+  UnloadForm(a);
+  bool aliveAfterPass = false;
+  {
+    HandlerScope later(a);
+    DoEvents();
+    DoEvents();
+    aliveAfterPass = bool(a);
+  }
+  EXPECT_TRUE(aliveAfterPass);
+  flushDeferredDeletes();
+  EXPECT_FALSE(a);
+}
+
+TEST_F(FormTest, AnEventOfAWidgetInsideTheWindowCountsAsAHandlerOfTheWindow) {
+  QPointer<WindowA> a = FormInstance<WindowA>();
+  auto* child = new WaitingChild(a);
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(child, &event);
+  EXPECT_TRUE(child->windowSurvivedTheWait);
+  EXPECT_EQ(LoadedForm<WindowA>(), nullptr);
   flushDeferredDeletes();
   EXPECT_FALSE(a);
 }
