@@ -33,8 +33,8 @@
 //   Windows code page 949, see IsAnsiCodePageName); without one as UTF-8 when the bytes are valid
 //   UTF-8, else as the Windows code page 949.
 //
-// Windows and their tests go through the HttpTransport seam: SetHttpTransport(&fake) makes
-// every GetWinHttp call in the program go to the fake.
+// The program's windows and their tests go through the HttpTransport seam:
+// SetHttpTransport(&fake) makes every GetWinHttp call in the program go to the fake.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
