@@ -153,7 +153,8 @@ DemoServer::DemoServer(std::optional<TlsIdentity> tls) {
 
     const ScriptedAnswer answer = answerFor(recorded);
     if (answer.delayMs > 0) pause(answer.delayMs);
-    // A reason phrase of our own needs the raw status line: httplib writes its standard one.
+    // A reason phrase of our own, or bytes of the script's own, go out raw: httplib writes its
+    // standard status line and a whole answer.
     const bool customReason = !answer.reason.empty();
     if (answer.drop || customReason || !answer.raw.empty()) {
       const int fd = SocketOf(req);
