@@ -14,7 +14,7 @@ const QString kTransportLog = QStringLiteral("_WinHttp");
 struct LoginReply {
   QString answer;
   bool certificateFailed = false;
-  bool serverAnswered = false;  // an HTTP answer came, whatever its status; a refused redirect too
+  bool serverAnswered = false;  // a status line came back, whatever its status and whatever followed it
 };
 
 // One request of the login: base address, log lines, answer.
@@ -23,7 +23,7 @@ LoginReply Request(const QString& scheme, const QString& host, const QString& id
   const ServiceRequest request = MakeServiceRequest(gBaseURL, QString::fromLatin1(kLoginsScript), id, password);
   WriteLog(QStringLiteral("logins() ... ") + request.logged(), kTransportLog);
   const HttpResult result = PostWinHttp(request.address, request.body);
-  LoginReply reply{CollapseLineBreaks(result.text), result.certificateFailed, result.status != 0 || result.redirectRefused};
+  LoginReply reply{CollapseLineBreaks(result.text), result.certificateFailed, result.status != 0 || result.unusableAnswer};
   WriteLog(QStringLiteral("logins() ... ResponseStr:\r\n") + reply.answer, kTransportLog);
   return reply;
 }

@@ -9,7 +9,8 @@ bool IsBlankAnswer(const QString& answer);
 bool IsLoginSuccess(const QString& answer);
 
 // Posts the account to https://host/program/logins.php and, when that request got no answer at
-// all (not even a refused redirect) and the certificate did not fail, once more to http://host;
+// all (no status line came back: a refused redirect, an answer cut short or one past the size
+// limit are answers) and the certificate did not fail, once more to http://host;
 // but never over http to a host that has answered a login over https, now or before (the host is
 // remembered for the user: HttpsHosts.h). gBaseURL holds the scheme and host of each request from
 // the moment it is built. The request line (password masked) and the answer go to the "_WinHttp"

@@ -7,28 +7,34 @@
 // - Any HTTP answer is an answer: a status other than 200 (404, 500, ...) is logged with its
 //   status text on the "_WinHttp" log and its body returned; there is no further attempt.
 // - A failure (bad address, name not resolved, connection refused or dropped, a time-out,
-//   TLS failure) writes the error-log line and a "<실패2>" line to "_WinHttp" and tries again at
-//   once, three attempts in all; after the third the result is the empty text.
+//   TLS failure, an answer cut short) writes the error-log line and a "<실패2>" line to
+//   "_WinHttp" and tries again at once, three attempts in all; after the third the result is the
+//   empty text.
 // - Each attempt is a request of its own (its own time-outs, its own failure), but one transport
 //   keeps its open connections, TLS sessions and the loaded certificate authorities between
 //   requests, so a poll over https does not pay a handshake and a fresh load of the system's
 //   authorities for every request. No cookie is ever kept.
+// - Every request that goes out is one attempt with its log lines: when a kept connection closes
+//   after the request went out and before any answer, the service may have acted on it, and it
+//   is sent again only as the next attempt, never silently on another connection.
 // - Redirects are followed (ten at the most), still as a POST of the same body, but only to the
 //   same host and port as the first address and never from https to http: any other redirect is
 //   refused before anything goes to where it points, and counts as a failed attempt.
-//   HttpResult::redirectRefused tells a caller that the server did answer, only not usably.
+// - An answer longer than kMaxAnswerBytes is not read on: the attempt fails with its log line,
+//   and nothing of that answer is kept or logged.
+// - HttpResult::unusableAnswer tells a caller that no attempt got a usable answer, yet the server
+//   did send a status line (a redirect that was refused, an answer cut short or past the size
+//   limit): it speaks HTTP there, only not usably.
 // - TLS certificates are always verified; HttpResult::certificateFailed tells a caller that
 //   no attempt got an answer and at least one of them failed because the server's
 //   certificate did not verify.
-// - An answer longer than kMaxAnswerBytes is not read on: the attempt fails with its log line,
-//   and nothing of that answer is kept or logged.
 // - Logged requests never show the password (MaskPassWord).
 // - The answer is decoded by the charset its Content-Type names (every Korean label as the
 //   Windows code page 949, see IsAnsiCodePageName); without one as UTF-8 when the bytes are valid
 //   UTF-8, else as the Windows code page 949.
 //
-// Windows and their tests go through the HttpTransport seam: SetHttpTransport(&fake) makes
-// every GetWinHttp call in the program go to the fake.
+// The program's windows and their tests go through the HttpTransport seam:
+// SetHttpTransport(&fake) makes every GetWinHttp call in the program go to the fake.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -38,8 +44,10 @@ struct HttpResult {
   QString text;                    // the answer text, or the empty text after three failures
   int32_t status = 0;              // HTTP status of the answer; 0 when no attempt got an answer
   bool certificateFailed = false;  // unanswered, and an attempt failed verifying the certificate
-  bool redirectRefused = false;    // unanswered, but an attempt got a redirect that was refused
+  bool unusableAnswer = false;     // unanswered, yet an attempt got a status line back
 };
+
+class CurlConnections;
 
 class HttpTransport {
  public:
@@ -78,9 +86,8 @@ class CurlTransport final : public HttpTransport {
   HttpResult post(const QString& address, const QString& formData) override;
 
  private:
-  struct Connections;  // what one transport keeps between requests
   Options options_;
-  std::unique_ptr<Connections> connections_;
+  std::unique_ptr<CurlConnections> connections_;  // what one transport keeps between requests
 };
 
 // The transport in force; SetHttpTransport(nullptr) goes back to the real one.

@@ -30,6 +30,13 @@ demo::ScriptedAnswer Moved(const std::string& location) {
   return moved;
 }
 
+// Bytes that go out as the whole answer, after which the connection closes.
+demo::ScriptedAnswer Raw(std::string bytes) {
+  demo::ScriptedAnswer raw;
+  raw.raw = std::move(bytes);
+  return raw;
+}
+
 class LoginRequestTest : public LoginWindowFixture {
  protected:
   std::unique_ptr<DemoServer> server;
@@ -43,10 +50,11 @@ class LoginRequestTest : public LoginWindowFixture {
 
   // A server of the given kind, named in the configuration as the service host.
   void startServer(Server kind, int port = 0) {
-    // No case waits for a time-out; these only bound a run that goes wrong. Short ones would
-    // let a slow handshake on a busy machine pass for a server that does not answer.
+    // No case waits for a time-out: these only bound a run that goes wrong, and lie far above
+    // what a handshake takes on a busy machine, where a short one would let a slow server pass
+    // for one that does not answer (and the login would go on to http).
     CurlTransport::Options options;
-    options.timeouts = {2000, 2000, 2000, 2000};
+    options.timeouts = {30000, 30000, 30000, 30000};
     if (kind == Server::Http) {
       server = std::make_unique<DemoServer>();
     } else {
@@ -103,18 +111,26 @@ TEST_F(LoginRequestTest, RequestTable) {
     QStringList schemes;  // of the requests the login made, in order
     int serverRequests;   // that reached the double's login script
     const char* mainLogWord;  // the one warning line's telling part; nullptr: none
+    bool remembered;      // the host is then remembered as one that speaks https
   } cases[] = {
       {"https refused, then http", Server::Http, Answer(200, "result[성공]result storename[데모]storename"), true,
-       {"https", "http"}, 1, "http://"},
+       {"https", "http"}, 1, "http://", false},
       // A server that answers over https speaks https: no request goes out over http after it.
-      {"https blank: no http", Server::HttpsTrusted, Answer(200, "   "), false, {"https"}, 1, "https로 응답한 적이"},
+      {"https blank: no http", Server::HttpsTrusted, Answer(200, "   "), false, {"https"}, 1, "https로 응답한 적이", true},
       {"redirect to another host refused: no http", Server::HttpsTrusted, Moved("http://127.0.0.1:1/program/logins.php"),
-       false, {"https"}, 3, "https로 응답한 적이"},
+       false, {"https"}, 3, "https로 응답한 적이", true},
+      // A status line that came back over TLS is an answer, even when the rest of it is unusable.
+      {"https answer cut short: no http", Server::HttpsTrusted,
+       Raw("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n" + std::string(153, 'a')),
+       false, {"https"}, 3, "https로 응답한 적이", true},
+      {"https answer past 8 MB: no http", Server::HttpsTrusted,
+       Raw("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 8388609\r\n\r\nresult[성공]result"), false,
+       {"https"}, 3, "https로 응답한 적이", true},
       {"certificate that does not verify: no http", Server::HttpsUntrusted, Answer(200, "성공"), false, {"https"}, 0,
-       "인증서"},
-      {"line breaks are an answer", Server::HttpsTrusted, Answer(200, "\r\n"), false, {"https"}, 1, nullptr},
-      {"404 page with 성공", Server::HttpsTrusted, Answer(404, "<html>로그인 성공</html>"), true, {"https"}, 1, nullptr},
-      {"성공 without storename", Server::HttpsTrusted, Answer(200, "성공"), true, {"https"}, 1, nullptr},
+       "인증서", false},
+      {"line breaks are an answer", Server::HttpsTrusted, Answer(200, "\r\n"), false, {"https"}, 1, nullptr, true},
+      {"404 page with 성공", Server::HttpsTrusted, Answer(404, "<html>로그인 성공</html>"), true, {"https"}, 1, nullptr, true},
+      {"성공 without storename", Server::HttpsTrusted, Answer(200, "성공"), true, {"https"}, 1, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,6 +177,8 @@ TEST_F(LoginRequestTest, RequestTable) {
       EXPECT_TRUE(logLines(suffix).filter(QStringLiteral("p&=+")).isEmpty() &&
                   logLines(suffix).filter(QStringLiteral("p%26")).isEmpty())
           << "the password stands in no log";
+    EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "Brenvik", "Brenvik").value("Login/HttpsHosts").toStringList(),
+              c.remembered ? QStringList{host()} : QStringList{});
     if (w) delete w.data();
   }
 }

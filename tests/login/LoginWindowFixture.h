@@ -14,6 +14,10 @@
 
 class LoginWindowFixture : public ProgramFixture {
  protected:
+  // The bound of every wait for the window: each ends as soon as what it waits for holds, and
+  // this lies far above what a busy machine needs.
+  static constexpr int kPatienceMs = 60000;
+
   PerUserStore store;
   int displaysOpened = 0;
 
@@ -43,7 +47,7 @@ class LoginWindowFixture : public ProgramFixture {
   frmLogin* start() {
     OpenLoginWindowAtStart();
     QPointer<frmLogin> w = LoadedForm<frmLogin>();
-    (void)QTest::qWaitFor([&] { return !IsLoaded(w) || (!w->FirstActivate && w->lblLogin->isEnabled()); }, 10000);
+    (void)QTest::qWaitFor([&] { return !IsLoaded(w) || (!w->FirstActivate && w->lblLogin->isEnabled()); }, kPatienceMs);
     return IsLoaded(w) ? w.data() : nullptr;
   }
 };

@@ -88,16 +88,19 @@ TEST(WaitingPanelOnScreen, IsShownWhileTheRequestHangs) {
   env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
   env.insert("HOME_DIR", home.path());
   screen.setProcessEnvironment(env);
-  // On the virtual screen: start the program, wait until its request has reached the service,
-  // give the X server a moment, take the picture, end the program.
+  // On the virtual screen: start the program, wait until its request has reached the service
+  // (a minute at most, for a busy machine), give the X server a moment, take the picture, end
+  // the program. From the moment the service is asked, the window thread stays blocked for far
+  // longer than that moment (the request's time-outs, three attempts), so whatever the picture
+  // shows reached the X server before the request began.
   const QString script = QStringLiteral(
       "\"$HOME_DIR/program/Tessaro\" & pid=$!\n"
-      "for i in $(seq 200); do [ -e \"$HOME_DIR/asked\" ] && break; sleep 0.05; done\n"
-      "sleep 0.5\n"
+      "for i in $(seq 1200); do [ -e \"$HOME_DIR/asked\" ] && break; sleep 0.05; done\n"
+      "sleep 3\n"
       "import -window root \"$HOME_DIR/screen.png\"\n"
       "kill -9 $pid; wait $pid 2>/dev/null; exit 0\n");
   screen.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "bash", "-c", script});
-  ASSERT_TRUE(screen.waitForFinished(60000));
+  ASSERT_TRUE(screen.waitForFinished(180000));
   ASSERT_TRUE(QFile::exists(home.path() + "/asked")) << "the automatic login never asked the service";
   const QImage shot(home.path() + "/screen.png");
   ASSERT_FALSE(shot.isNull());

@@ -165,7 +165,7 @@ TEST_F(LoginWindowTest, ActivationByRecord) {
     duringRequest = [&] {
       seen.push_back({w->ID->isEnabled(), w->PW->isEnabled(), covered(w), w->picWait->isVisible(), sinceShown.elapsed()});
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w || w->lblLogin->isEnabled(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w || w->lblLogin->isEnabled(); }, kPatienceMs));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->ID->text(), c.id);
     EXPECT_EQ(w->PW->text(), c.pw);
@@ -203,9 +203,9 @@ TEST_F(LoginWindowTest, LaterActivationOnlyLogsQuit) {
   QWidget other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }, kPatienceMs));
   w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, kPatienceMs));
   EXPECT_TRUE(requests.empty());
   EXPECT_EQ(w->ID->text(), QString());
   const QStringList log = logLines();
@@ -388,7 +388,7 @@ TEST_F(LoginWindowTest, AutomaticSuccessUnloadsFromInsideTheActivation) {
   replies = {HttpResult{}, {QStringLiteral("성공 storename[가게]storename"), 200, false}};
   OpenLoginWindowAtStart();
   QPointer<frmLogin> w = LoadedForm<frmLogin>();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return displaysOpened > 0; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return displaysOpened > 0; }, kPatienceMs));
   EXPECT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].address, "http://127.0.0.1:18080/program/logins.php");
   EXPECT_EQ(gBaseURL, "http://127.0.0.1:18080");

@@ -35,6 +35,16 @@ int UnusedPort() {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// No case waits for a time-out unless it sets its own: these only bound a run that goes wrong,
+// far above what a handshake or a server thread takes on a busy machine, so that a slow server
+// never passes for one that does not answer.
+CurlTransport::Options Generous(const QString& caFile = {}) {
+  CurlTransport::Options o;
+  o.timeouts = {30000, 30000, 30000, 30000};
+  o.caFile = caFile;
+  return o;
+}
+
 // A port whose first connection is passed through to another port and which then stops
 // listening: the first attempt of a call meets the server behind it, later ones are refused.
 class OneConnectionRelay {
@@ -92,16 +102,8 @@ class HttpTransportTest : public ProgramFixture {
   }
   QString url(const std::string& path) const { return Q(server.baseUrl() + path); }
 
-  // Shorter than the real 10 s, so a hang fails within seconds, yet long enough for a server
-  // thread on a loaded machine; the time-out tests set their own.
-  static CurlTransport::Options quick() {
-    CurlTransport::Options o;
-    o.timeouts = {2000, 2000, 2000, 2000};
-    return o;
-  }
-
   DemoServer server;
-  CurlTransport transport{quick()};
+  CurlTransport transport{Generous()};
 };
 
 TEST_F(HttpTransportTest, Status200ReturnsTheBodyAndLogsNothing) {
@@ -151,6 +153,7 @@ TEST_F(HttpTransportTest, RefusedConnectionMakesThreeAttemptsWithTheirLogLines) 
   EXPECT_EQ(result.text, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_FALSE(result.certificateFailed);
+  EXPECT_FALSE(result.unusableAnswer);
 
   QStringList lines = logLines(kLog);
   for (QString& line : lines) line.remove(QRegularExpression(R"(^\[\d{6}-\d{6}\.\d{3}\])"));
@@ -192,18 +195,86 @@ TEST_F(HttpTransportTest, DroppedFirstAttemptIsAnsweredOnTheSecond) {
   EXPECT_TRUE(lines[3].endsWith("GetWinHttp ... 재시도"));
 }
 
-// The time-outs bound each phase on its own, as the platform's request object did: a server
-// that accepts and then says nothing fails after the receive time-out, not after all four added
-// up; one that answers slowly but steadily is read to the end.
+// An answer cut short fails its attempt like a dropped connection, but its status line did come:
+// the server speaks HTTP there (the login tells by that whether it may try plain http).
+TEST_F(HttpTransportTest, AnswerCutShortFailsButShowsTheServerSpoke) {
+  ScriptedAnswer drop;
+  drop.drop = true;
+  ScriptedAnswer cut;
+  cut.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n" + std::string(153, 'a');
+  const struct {
+    const char* path;
+    ScriptedAnswer answer;
+    bool spoke;
+  } cases[] = {{"/dropped", drop, false}, {"/cut", cut, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QFile::remove(pathOf(CurrentClock().now().toString("yyMMdd") + kLog + ".log"));
+    server.script(c.path, {c.answer});
+    const HttpResult result = transport.post(url(c.path), "ID=a&PassWord=b");
+    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.unusableAnswer, c.spoke);
+    EXPECT_EQ(server.requestCount(c.path), 3u);
+    const QStringList lines = logLines(kLog);
+    EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012866]").size(), 3) << lines.join("\n").toStdString();
+    EXPECT_FALSE(lines.join("").contains("aaa"));
+  }
+}
+
+// A kept-alive connection that the service closes after reading a request, before any answer:
+// the service may have acted on that request, so it is an attempt like any other, logged and
+// counted among the three; nothing goes out again without a log line.
+TEST_F(HttpTransportTest, RequestLostOnAKeptConnectionIsOneLoggedAttempt) {
+  ScriptedAnswer drop;
+  drop.drop = true;
+  const struct {
+    const char* what;
+    std::vector<ScriptedAnswer> later;  // the answers after the first
+    const char* text;
+    int failedAttempts;
+  } cases[] = {
+      {"drops every later request", {drop}, "", 3},
+      {"drops one, then answers", {drop, Answer(200, "second")}, "second", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(pathOf(CurrentClock().now().toString("yyMMdd") + kLog + ".log"));
+    DemoServer keeping;
+    keeping.keepConnectionsAlive(100, 60);
+    ASSERT_GT(keeping.start(), 0);
+    std::vector<ScriptedAnswer> answers{Answer(200, "first")};
+    answers.insert(answers.end(), c.later.begin(), c.later.end());
+    keeping.script("/program/waitcheck.php", answers);
+    const QString address = Q(keeping.baseUrl() + "/program/waitcheck.php");
+    CurlTransport own(Generous());
+    ASSERT_EQ(own.post(address, "ID=a&PassWord=b&checknum=7").text, "first");
+    const HttpResult result = own.post(address, "ID=a&PassWord=b&checknum=7");
+    EXPECT_EQ(result.text, c.text);
+
+    const auto requests = keeping.requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[1].clientPort, requests[0].clientPort) << "the second request went out on the kept connection";
+    const QStringList lines = logLines(kLog);
+    EXPECT_EQ(lines.filter("<실패2>").size(), c.failedAttempts) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012866]").size(), c.failedAttempts);
+    const int answered = result.text.isEmpty() ? 0 : 1;
+    EXPECT_EQ(requests.size(), size_t(1 + c.failedAttempts + answered)) << "each request that reached the service is logged";
+  }  // the transport closes its connections before the server stops, which waits for them
+}
+
+// The time-outs bound each phase on its own: a server that accepts and then says nothing fails
+// after the receive time-out, not after all four added up; one that answers slowly but steadily
+// is read to the end, however long the whole answer takes.
 CurlTransport::Options LongExceptReceive(int32_t receiveMs) {
-  CurlTransport::Options o;
-  o.timeouts = {3000, 3000, 3000, receiveMs};
+  CurlTransport::Options o = Generous();
+  o.timeouts.receiveMs = receiveMs;
   return o;
 }
 
 TEST_F(HttpTransportTest, SilentServerFailsEachAttemptAfterTheReceiveTimeOut) {
   ScriptedAnswer hang = Answer(200, "too late");
-  hang.delayMs = 5000;
+  hang.delayMs = 60000;  // cut short when the server stops
   server.script("/program/waitloading.php", {hang});
   CurlTransport receiveBound(LongExceptReceive(250));
   QElapsedTimer wall;
@@ -213,16 +284,16 @@ TEST_F(HttpTransportTest, SilentServerFailsEachAttemptAfterTheReceiveTimeOut) {
   EXPECT_EQ(result.text, "");
   EXPECT_EQ(server.requestCount("/program/waitloading.php"), 3u);
   EXPECT_GE(took, 3 * 240);
-  EXPECT_LT(took, 3000) << "each attempt waits for its receive time-out only";
+  EXPECT_LT(took, 30000) << "each attempt waits for its receive time-out only, not for the other three";
   const QStringList lines = logLines(kLog);
   EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012894]").size(), 3);
 }
 
 TEST_F(HttpTransportTest, SlowButSteadyAnswerIsReadToTheEnd) {
-  ScriptedAnswer slow = Answer(200, "<menubrrs>1</menubrrs>");  // 22 bytes, one every 50 ms
-  slow.pieceGapMs = 50;
+  ScriptedAnswer slow = Answer(200, "<menubrrs>1</menubrrs>");  // 22 bytes, one every 100 ms
+  slow.pieceGapMs = 100;
   server.script("/program/WaitLoad.php", {slow});
-  CurlTransport receiveBound(LongExceptReceive(400));
+  CurlTransport receiveBound(LongExceptReceive(1500));  // less than the whole answer takes
   const HttpResult result = receiveBound.post(url("/program/WaitLoad.php"), "ID=a&PassWord=b");
   EXPECT_EQ(result.text, "<menubrrs>1</menubrrs>");
   EXPECT_EQ(server.requestCount("/program/WaitLoad.php"), 1u);
@@ -288,13 +359,13 @@ TEST_F(HttpTransportTest, RedirectsLeadNowhereButToTheSameHostAndPort) {
     const HttpResult result = transport.post(url(c.path), "ID=a&PassWord=secret");
     if (c.refusedTarget.empty()) {
       EXPECT_EQ(result.text, QStringLiteral("result[성공]result"));
-      EXPECT_FALSE(result.redirectRefused);
+      EXPECT_FALSE(result.unusableAnswer);
       EXPECT_EQ(server.requestCount("/program/logins.php"), before + 1);
       continue;
     }
     EXPECT_EQ(result.text, "");
     EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(result.redirectRefused) << "the server did answer";
+    EXPECT_TRUE(result.unusableAnswer) << "the server did answer";
     EXPECT_EQ(server.requestCount(c.path), 3u);
     EXPECT_EQ(server.requestCount("/program/logins.php"), before) << "the same server under another name";
     const QStringList lines = logLines(kLog);
@@ -327,6 +398,7 @@ TEST_F(HttpTransportTest, AnswerPastTheSizeLimitFailsAndIsNeitherKeptNorLogged) 
     const HttpResult result = transport.post(url(path), "ID=a&PassWord=b");
     EXPECT_EQ(result.text, "");
     EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.unusableAnswer) << "its status line came";
     EXPECT_EQ(server.requestCount(path), 3u);
     const QStringList lines = logLines(kLog);
     ASSERT_EQ(lines.size(), 11) << lines.join("\n").toStdString();
@@ -347,7 +419,7 @@ TEST_F(HttpTransportTest, NoCookieComesBack) {
   for (const auto& request : server.requests()) EXPECT_FALSE(request.header("Cookie")) << request.path;
 }
 
-TEST_F(HttpTransportTest, RequestArrivesAsThePlatformSentIt) {
+TEST_F(HttpTransportTest, RequestArrivesAsAFormPostWithOnlyItsOwnHeaders) {
   server.script("/program/waitcheck.php", {Answer(200, "result[OK]result")});
   const QString body = "ID=store&PassWord=pw&checknum=7";
   transport.post(url("/program/waitcheck.php"), body);
@@ -476,9 +548,7 @@ class HttpsTransportTest : public ProgramFixture {
 };
 
 TEST_F(HttpsTransportTest, TrustedCertificateAnswers) {
-  CurlTransport::Options options;
-  options.caFile = caFile.fileName();
-  CurlTransport transport(options);
+  CurlTransport transport(Generous(caFile.fileName()));
   const HttpResult result = transport.post(Q(server->baseUrl() + "/program/logins.php"), "ID=a&PassWord=b");
   EXPECT_EQ(result.text, QStringLiteral("result[성공]result"));
   EXPECT_FALSE(result.certificateFailed);
@@ -493,11 +563,10 @@ TEST_F(HttpsTransportTest, RequestsOfOneTransportShareTheirConnection) {
   ca.write(identity.certificatePem.c_str());
   ca.flush();
   DemoServer keeping(identity);
-  keeping.keepConnectionsAlive(100, 5);
+  keeping.keepConnectionsAlive(100, 60);
   ASSERT_GT(keeping.start(), 0);
   keeping.script("/program/WaitLoad.php", {Answer(200, "ok")});
-  CurlTransport::Options options;
-  options.caFile = ca.fileName();
+  const CurlTransport::Options options = Generous(ca.fileName());
   CurlTransport transport(options);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(transport.post(Q(keeping.baseUrl() + "/program/WaitLoad.php"), "ID=a").text, "ok");
   const auto requests = keeping.requests();
@@ -512,7 +581,7 @@ TEST_F(HttpsTransportTest, RequestsOfOneTransportShareTheirConnection) {
 }
 
 TEST_F(HttpsTransportTest, UntrustedCertificateFailsAndSaysSo) {
-  CurlTransport transport;  // the system's authorities only: our own certificate is not among them
+  CurlTransport transport(Generous());  // the system's authorities only: our own certificate is not among them
   const HttpResult result = transport.post(Q(server->baseUrl() + "/program/logins.php"), "ID=a&PassWord=b");
   EXPECT_EQ(result.text, "");
   EXPECT_TRUE(result.certificateFailed);
@@ -526,9 +595,7 @@ TEST_F(HttpsTransportTest, UntrustedCertificateFailsAndSaysSo) {
 TEST_F(HttpsTransportTest, NoAuthoritiesToCheckAgainstIsACertificateFailure) {
   // A machine without its certificate authorities cannot verify any server: that must never
   // read as "no answer", or the login would retry over plain http.
-  CurlTransport::Options options;
-  options.caFile = folder() + "/no-such-authorities.pem";
-  CurlTransport transport(options);
+  CurlTransport transport(Generous(folder() + "/no-such-authorities.pem"));
   const HttpResult result = transport.post(Q(server->baseUrl() + "/program/logins.php"), "ID=a&PassWord=b");
   EXPECT_EQ(result.text, "");
   EXPECT_TRUE(result.certificateFailed);
@@ -537,7 +604,7 @@ TEST_F(HttpsTransportTest, NoAuthoritiesToCheckAgainstIsACertificateFailure) {
 }
 
 TEST_F(HttpsTransportTest, CertificateFailureIsNotForgottenWhenALaterAttemptFailsOtherwise) {
-  CurlTransport transport;
+  CurlTransport transport(Generous());
   OneConnectionRelay relay(server->port());
   const HttpResult result = transport.post(QStringLiteral("https://127.0.0.1:%1/program/logins.php").arg(relay.port()), "ID=a");
   EXPECT_EQ(result.text, "");
@@ -562,9 +629,7 @@ TEST_F(HttpsTransportTest, NoRedirectLeadsFromHttpsBackToHttp) {
   plain.script("/start", {redirect(server->baseUrl() + "/down")});
   server->script("/secure", {redirect(server->baseUrl() + "/program/logins.php")});
 
-  CurlTransport::Options options;
-  options.caFile = caFile.fileName();
-  CurlTransport transport(options);
+  CurlTransport transport(Generous(caFile.fileName()));
   // https to https is followed.
   EXPECT_EQ(transport.post(Q(server->baseUrl() + "/secure"), "ID=a&PassWord=b").text, QStringLiteral("result[성공]result"));
   // https to http is not, also after an http start that went through https.
@@ -572,7 +637,7 @@ TEST_F(HttpsTransportTest, NoRedirectLeadsFromHttpsBackToHttp) {
     const HttpResult result = transport.post(Q(start), "ID=a&PassWord=secret");
     EXPECT_EQ(result.text, "") << start;
     EXPECT_FALSE(result.certificateFailed) << start;
-    EXPECT_TRUE(result.redirectRefused) << start;
+    EXPECT_TRUE(result.unusableAnswer) << start;
   }
   EXPECT_EQ(plain.requestCount("/program/logins.php"), 0u) << "the password never went out over plain http";
   EXPECT_EQ(plain.requestCount("/start"), 3u);

@@ -153,15 +153,19 @@ DemoServer::DemoServer(std::optional<TlsIdentity> tls) {
 
     const ScriptedAnswer answer = answerFor(recorded);
     if (answer.delayMs > 0) pause(answer.delayMs);
-    // A reason phrase of our own needs the raw status line: httplib writes its standard one.
+    // A reason phrase of our own, or bytes of the script's own, go out raw: httplib writes its
+    // standard status line and a whole answer.
     const bool customReason = !answer.reason.empty();
-    if (answer.drop || customReason) {
+    if (answer.drop || customReason || !answer.raw.empty()) {
       const int fd = SocketOf(req);
-      if (customReason && fd >= 0) {
-        std::string raw = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
-        raw += "Content-Type: " + answer.contentType + "\r\n";
-        for (const auto& [key, value] : answer.headers) raw += key + ": " + value + "\r\n";
-        raw += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+      if ((customReason || !answer.raw.empty()) && fd >= 0) {
+        std::string raw = answer.raw;
+        if (raw.empty()) {
+          raw = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
+          raw += "Content-Type: " + answer.contentType + "\r\n";
+          for (const auto& [key, value] : answer.headers) raw += key + ": " + value + "\r\n";
+          raw += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+        }
         if (req.ssl)
           SSL_write(const_cast<SSL*>(req.ssl), raw.data(), int(raw.size()));
         else

@@ -5,7 +5,8 @@
 // Two ways to answer:
 // - serveShop(): the service's side of the four scripts, backed by a ShopSimulation.
 // - script(path, answers): canned answers per path, each request taking the next one and the
-//   last one repeating; status, reason phrase, body, delay and a dropped connection can be set.
+//   last one repeating; status, reason phrase, body, delay, a dropped connection or raw bytes
+//   in place of the answer can be set.
 //   Paths without a script answer 404.
 // Every request is recorded (method, path, headers, body) in either mode, unless recording is
 // switched off (a long-running demo service would otherwise keep every request it ever got).
@@ -40,6 +41,8 @@ struct ScriptedAnswer {
   int pieceGapMs = 0;  // send the body a byte at a time, pausing this long before each (a slow one)
   bool drop = false;   // close the connection without any answer
   bool chunked = false;  // send the body in chunks, without announcing its length
+  std::string raw;  // when set, these bytes go out in place of the whole answer (status line and
+                    // headers included) and the connection is then closed: an answer cut short
 };
 
 // A plain answer: status, body and, when given, a reason phrase of its own.
