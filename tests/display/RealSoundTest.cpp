@@ -1,7 +1,7 @@
 // Sound really comes out: the real chime player (QSoundEffect) and the real speaker (Qt's
 // text-to-speech through speech-dispatcher and espeak-ng) play into a PulseAudio null sink of
 // the test's own, and the sink's monitor is recorded and analysed. Also what the real speaker
-// does where the speech engine has no audio server to talk to.
+// does where the speech engine has no audio server to talk to, or cannot start at all.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -230,6 +230,46 @@ TEST(RealSound, WithoutAnAudioServerSpeechEndsAtItsCapAndTheWindowThreadRuns) {
   EXPECT_LT(meanwhile.longestGapMs, 300) << "the window thread was held";
   EXPECT_GE(meanwhile.programTicks, int(speakMs / 100) / 2);
   EXPECT_LE(endMs, TextToSpeechEngine::kShutdownWaitMs + 500);
+}
+
+// speech-dispatcher, which the speech library starts on demand, exits at once under a locale the
+// machine lacks ("setlocale: No such file or directory"). Nothing can be spoken then: the
+// speaker returns at once, and the main log says why, once.
+class RealSpeechLog : public ProgramFixture {};
+
+TEST_F(RealSpeechLog, UnderALocaleTheMachineLacksTheEngineDoesNotStartAndTheLogSaysWhyOnce) {
+  NullSinkAudio audio;           // a runtime folder of our own: the library starts its dispatcher there
+  qunsetenv("SPEECHD_ADDRESS");  // the default address, which the library starts a dispatcher for
+  const QByteArray lang = qgetenv("LANG"), all = qgetenv("LC_ALL");
+  qunsetenv("LC_ALL");
+  qputenv("LANG", "xx_YY.UTF-8");
+  struct Restore {
+    QByteArray lang, all;
+    ~Restore() {
+      qputenv("LANG", lang);
+      if (!all.isEmpty()) qputenv("LC_ALL", all);
+    }
+  } restore{lang, all};
+
+  TextToSpeechEngine engine;
+  WaitForEngineStart(engine, 15000);
+  ASSERT_GE(engine.startMs(), 0) << "the speech engine's start did not end within 15 s";
+  EXPECT_FALSE(engine.usable());
+  const SpeechFault fault = engine.fault();
+  EXPECT_EQ(fault.kind, SpeechFaultKind::NoEngine);
+  EXPECT_EQ(fault.detail, "Connection to speech-dispatcher failed (이 컴퓨터에 없는 로캘: LANG=xx_YY.UTF-8)");
+
+  CappedSpeaker speaker(engine);
+  QElapsedTimer wall;
+  wall.start();
+  speaker.speak(QStringLiteral("12 ! ! "));
+  speaker.speak(QStringLiteral("34 ! ! "));
+  EXPECT_LT(wall.elapsed(), 200);
+  const QStringList lines = logLines();
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].endsWith("]w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher "
+                                "failed (이 컴퓨터에 없는 로캘: LANG=xx_YY.UTF-8)"))
+      << lines[0].toStdString();
 }
 
 }  // namespace
