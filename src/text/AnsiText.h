@@ -8,8 +8,8 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Each character that the code page cannot hold becomes "?", as the platform's conversion does;
-// so does half a surrogate pair standing alone.
+// Each character that the code page cannot hold becomes "?"; so does half a surrogate pair
+// standing alone.
 QByteArray ToAnsi(const QString& text);
 // The bytes as one whole text: a character cut off at the end reads as one U+FFFD, as does any
 // other byte sequence that is no character.
