@@ -55,7 +55,7 @@ class CallDisplayTest : public ProgramFixture {
     gLoginPW = QStringLiteral("1234");
     gTwipsPerPixelX = gTwipsPerPixelY = 15;
     gLeftC = 0;
-    gSkinPath = qEnvironmentVariable("TESSARO_BIN_DIR") + "/skin";
+    gSkinPath = BuildBinDir() + "/skin";
     gSoundPath = pathOf("sound");
     set(cfg::calltext, QStringLiteral("호출되었습니다."));
     set(cfg::alarmtext, QStringLiteral("카운터로!$#crlf!$#오세요"));
