@@ -1,7 +1,6 @@
 #pragma once
-// Text in the system's ANSI code page, which for this program's Korean texts is the Windows code
-// page 949 (Unified Hangul Code, all 11,172 Hangul syllables, 0x5C the backslash): the encoding
-// of the configuration file and the log files. Every conversion goes to ICU under the one name
+// Text in the program's code page, code page 949 (Unified Hangul Code, all 11,172 Hangul
+// syllables, 0x5C the backslash): the encoding of the configuration file and the log files. Every conversion goes to ICU under the one name
 // "windows-949": the other names ICU accepts for Korean stand for smaller tables that lose most
 // syllables (such as 똠), so no other name is ever handed to it.
 #include <QByteArray>
@@ -16,6 +15,6 @@ QByteArray ToAnsi(const QString& text);
 QString FromAnsi(const QByteArray& bytes);
 
 // Whether a charset label read off an HTTP answer stands for this code page. Korean web servers
-// label it in many ways; on the web every one of those labels means the Windows table, so such an
+// label it in many ways; on the web every one of those labels means code page 949, so such an
 // answer is read with ToAnsi/FromAnsi, never by handing the label to ICU.
 bool IsAnsiCodePageName(QByteArrayView name);
