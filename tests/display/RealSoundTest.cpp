@@ -27,6 +27,12 @@
 // speech library parses its list of voices with strstr in a loop, and ASan's strstr checks the
 // whole rest of the list at every call. Without those checks the start takes its usual time.
 extern "C" const char* __asan_default_options() { return "intercept_strstr=0"; }
+// When speech-dispatcher does not start, the speech library keeps the message of its failed
+// connection, made by glib through vasprintf. Neither keeps frame pointers, so the stack that
+// LeakSanitizer records ends in vasprintf and never reaches libspeechd.so, which
+// scripts/lsan-suppressions.txt passes (the whole stack, seen with fast_unwind_on_malloc=0:
+// spd_open2, spd_open, Qt's speech-dispatcher plugin). Nothing in this program calls vasprintf.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__vasprintf_internal\n"; }
 
 namespace {
 
