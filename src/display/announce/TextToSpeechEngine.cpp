@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTextToSpeech>
-#include <clocale>
 #include <locale.h>
 
 QString MissingLocales(const std::function<QByteArray(const char*)>& environment) {
