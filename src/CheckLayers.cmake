@@ -1,8 +1,9 @@
 # cmake -DSOURCE_DIR=<src> -DTABLE=<layers.txt> -P CheckLayers.cmake
 #
-# Fails when a file of a room includes a header of a room that is not below its own. TABLE holds
-# one line per room, "room:below,below,...", written by src/CMakeLists.txt; a room may use every
-# room below the rooms it names.
+# Fails when a file of a room includes a header of a room that is not below its own, or includes a
+# path that climbs with ".." (which would hide the room it reaches). TABLE holds one line per room,
+# "room:below,below,...", written by src/CMakeLists.txt; a room may use every room below the rooms
+# it names.
 
 file(STRINGS ${TABLE} lines)
 set(rooms "")
@@ -35,7 +36,13 @@ foreach(room ${rooms})
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(include ${includes})
       string(REGEX MATCH "\"([^\"]+)\"" _ "${include}")
-      get_filename_component(included_room "${CMAKE_MATCH_1}" DIRECTORY)
+      set(included "${CMAKE_MATCH_1}")
+      if(included MATCHES "(^|/)\\.\\.(/|$)")
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        string(APPEND faults "  ${shown} (room ${room}) includes \"${included}\", which climbs with \"..\"\n")
+        continue()
+      endif()
+      get_filename_component(included_room "${included}" DIRECTORY)
       if(included_room STREQUAL "" OR included_room STREQUAL room)
         continue()
       endif()
@@ -43,12 +50,12 @@ foreach(room ${rooms})
       list(FIND closure_${key} ${included_room} allowed)
       if(known GREATER -1 AND allowed EQUAL -1)
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
-        string(APPEND faults "  ${shown} (room ${room}) includes \"${CMAKE_MATCH_1}\"\n")
+        string(APPEND faults "  ${shown} (room ${room}) includes \"${included}\", a room that is not below its own\n")
       endif()
     endforeach()
   endforeach()
 endforeach()
 
 if(NOT faults STREQUAL "")
-  message(FATAL_ERROR "An include reaches a room that is not below its own:\n${faults}")
+  message(FATAL_ERROR "An include reaches a room that is not below its own, or climbs with \"..\":\n${faults}")
 endif()

@@ -218,9 +218,6 @@ void frmAlarm::applyVolume() {
 }
 
 void frmAlarm::applyBottomPanel() {
-  // Two settings of the panel control the shop's screens were made with, kept as they were set.
-  ssp하단메시지_->setProperty("property32", 25);
-  ssp하단메시지_->setProperty("property46", 5);
   layout_.ssp하단메시지.caption = ReadSetting(cfg::bottomtext);  // shown as stored, codes and all
 }
 
@@ -295,7 +292,6 @@ void frmAlarm::mirrorLayout() {
   mirrorControl(picFrame_, layout_.picFrame);
   mirrorControl(lblTerminate_[1], layout_.lblTerminate[1]);
   mirrorControl(W1_, layout_.W1);
-  W1_->setProperty("volume", w1Volume_);
   update();
 }
 

@@ -39,7 +39,8 @@ class frmAlarm : public Form, public PollDisplay {
   const AlarmLayout& layout() const { return layout_; }
   // The background picture in use; null when none was chosen or found.
   const QPixmap& backgroundPicture() const { return background_; }
-  // The volume handed to the hidden media player W1.
+  // The volume setting as the load read it, kept for the hidden media player W1, which plays
+  // nothing: neither the chime nor the voice follows it.
   int32_t playerVolume() const { return w1Volume_; }
 
   // The window's timers, named as its controls.

@@ -50,3 +50,8 @@ bool ErrorHandler::report(int32_t line, int32_t number, const QString& descripti
   WriteLog(ErrorLogLine(module_, procedure_, line, number, description, prefix_), suffix_);
   return gProgTest != 0;
 }
+
+void Skipping(const ErrorHandler& handler, int32_t line, const std::function<void()>& statement) {
+  ErrorHandler passedOver(handler.module_, handler.procedure_, handler.suffix_, QStringLiteral("w)"));
+  passedOver.run(line, statement);
+}

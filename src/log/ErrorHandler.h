@@ -18,9 +18,9 @@ class RuntimeError : public std::runtime_error {
   int32_t number_;
 };
 
-// An operating-system failure (errno) as a run-time error: the number a maintainer knows from
-// the old file errors (53 file not found, 70 permission denied, 75 path/file access error, ...)
-// and the system's own description.
+// An operating-system failure (errno) as a run-time error: the number that the error-log line
+// gives that kind of failure (53 file not found, 70 permission denied, 75 path/file access
+// error, ...) and the system's own description.
 RuntimeError SystemError(int err);
 
 class ErrorHandler {
@@ -38,6 +38,13 @@ class ErrorHandler {
   bool failed() const { return failed_; }
 
  private:
+  friend void Skipping(const ErrorHandler& handler, int32_t line, const std::function<void()>& statement);
+
   QString module_, procedure_, suffix_, prefix_;
   bool failed_ = false;
 };
+
+// A statement whose failure its procedure passes over: the next statement runs, in test mode or
+// not. The failure is still one line of the handler's log: the error-log line with the prefix
+// "w)", a failure passed over rather than one that ended the procedure.
+void Skipping(const ErrorHandler& handler, int32_t line, const std::function<void()>& statement);

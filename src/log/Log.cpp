@@ -20,7 +20,7 @@ void WriteLog(const QString& message, const QString& suffix) {
   const QDateTime stampTime = CurrentClock().now();
   const QString stamp = QLatin1Char('[') + stampTime.toString(QStringLiteral("yyMMdd-HHmmss.zzz")) + QLatin1Char(']');
   // The file's date is read after the stamp, so a line stamped 23:59:59.999 may open the next
-  // day's file, as it always has.
+  // day's file.
   const QString name = CurrentClock().now().toString(QStringLiteral("yyMMdd")) + suffix + QStringLiteral(".log");
   const QByteArray path = PathIn(ProgramFolder(), name).toLocal8Bit();
 

@@ -10,7 +10,8 @@ void WriteLog(const QString& message, const QString& suffix = QString());
 
 // The line an error handler writes:
 // prefix + module + "->" + procedure + "[Erl:=" + line + ", Eno:=" + number + "]" CR LF "   " + description.
-// prefix is "e)" for every handler but the command-line reader's "E)".
+// prefix is "e)" for every handler but the command-line reader's "E)", and "w)" for a failure
+// passed over (Skipping, ErrorHandler.h).
 QString ErrorLogLine(const QString& module, const QString& procedure, int32_t line, int32_t number,
                      const QString& description, const QString& prefix = QStringLiteral("e)"));
 

@@ -31,15 +31,6 @@ std::function<void()>& CallDisplayOpener() {
   return opener;
 }
 
-// A statement whose failure is passed over: the steps after the answer has been read.
-template <class F>
-void Skipping(F&& statement) {
-  try {
-    statement();
-  } catch (const std::exception&) {
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -307,12 +298,13 @@ void frmLogin::lblLogin_Click() {
     return;
   }
 
-  Skipping([&] { picWait->hide(); });
+  // From here on a step that fails is passed over.
+  Skipping(handler, 4, [&] { picWait->hide(); });
   if (IsLoginSuccess(answer)) {
     const QString id = ID->text(), password = PW->text();
-    Skipping([&] { WriteLoginRecord(chkLoadValue[0]->isChecked(), chkLoadValue[1]->isChecked(), id, password); });
-    Skipping([&] { TakeAccountState(answer, id, password); });
-    Skipping([&] {
+    Skipping(handler, 5, [&] { WriteLoginRecord(chkLoadValue[0]->isChecked(), chkLoadValue[1]->isChecked(), id, password); });
+    Skipping(handler, 6, [&] { TakeAccountState(answer, id, password); });
+    Skipping(handler, 7, [&] {
       if (CallDisplayOpener()) CallDisplayOpener()();
     });
     UnloadForm(this);

@@ -5,17 +5,8 @@
 #include "platform/ProgramFolder.h"
 #include "sibling/Processes.h"
 
-QString SiblingFileName(const QString& program) {
-#ifdef Q_OS_WIN
-  return program + QStringLiteral(".exe");
-#else
-  return program;
-#endif
-}
-
-void RestartSibling(const QString& hostExeName, const QString& targetProgram) {
+void RestartSibling(const QString& hostExeName, const QString& file) {
   if (ExecutableBaseName() != hostExeName || gUseDualMonitor == 0) return;
-  const QString file = SiblingFileName(targetProgram);
   const QString path = PathIn(ProgramFolder(), file);
   if (!IsFileExist(path)) return;
   const int32_t pid = IsProcessExist(file);

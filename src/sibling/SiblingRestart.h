@@ -3,10 +3,7 @@
 // dual-monitor mode, the call display program beside it is ended (if it runs) and started anew.
 #include <QString>
 
-// The file name of a sibling program in the program folder: with ".exe" on Windows, bare here.
-QString SiblingFileName(const QString& program);
-
 // Only when ExecutableBaseName() is exactly hostExeName and gUseDualMonitor is on, and the
 // sibling's file exists in the program folder: ends the first running process of that file name
 // (writing "Prepare ... kill <file> (PID <n>)" to the main log) and starts the file again.
-void RestartSibling(const QString& hostExeName, const QString& targetProgram);
+void RestartSibling(const QString& hostExeName, const QString& file);

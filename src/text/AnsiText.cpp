@@ -49,8 +49,8 @@ QByteArray ToAnsi(const QString& text) {
 QString FromAnsi(const QByteArray& bytes) { return DecodeWholeText(bytes, kCodePage).value_or(QString()); }
 
 bool IsAnsiCodePageName(QByteArrayView name) {
-  // Labels as they stand in answers (the web's Korean encoding labels and the Windows names), only
-  // compared here: a label that matches is read as "windows-949".
+  // Labels as they stand in answers (the web's Korean encoding labels and the code page's own
+  // names), only compared here: a label that matches is read as "windows-949".
   static const char* const kNames[] = {"euc-kr",  "cseuckr",         "csksc56011987",   "iso-ir-149",
                                        "korean",  "ks_c_5601-1987",  "ks_c_5601-1989",  "ksc5601",
                                        "ksc_5601", "windows-949",    "x-windows-949",   "cp949",

@@ -1,21 +1,20 @@
 #pragma once
-// Text in the system's ANSI code page, which for this program's Korean texts is the Windows code
-// page 949 (Unified Hangul Code, all 11,172 Hangul syllables, 0x5C the backslash): the encoding
-// of the configuration file and the log files. Every conversion goes to ICU under the one name
+// Text in the program's code page, code page 949 (Unified Hangul Code, all 11,172 Hangul
+// syllables, 0x5C the backslash): the encoding of the configuration file and the log files. Every conversion goes to ICU under the one name
 // "windows-949": the other names ICU accepts for Korean stand for smaller tables that lose most
 // syllables (such as 똠), so no other name is ever handed to it.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
-// Each character that the code page cannot hold becomes "?", as the platform's conversion does;
-// so does half a surrogate pair standing alone.
+// Each character that the code page cannot hold becomes "?"; so does half a surrogate pair
+// standing alone.
 QByteArray ToAnsi(const QString& text);
 // The bytes as one whole text: a character cut off at the end reads as one U+FFFD, as does any
 // other byte sequence that is no character.
 QString FromAnsi(const QByteArray& bytes);
 
 // Whether a charset label read off an HTTP answer stands for this code page. Korean web servers
-// label it in many ways; on the web every one of those labels means the Windows table, so such an
+// label it in many ways; on the web every one of those labels means code page 949, so such an
 // answer is read with ToAnsi/FromAnsi, never by handing the label to ICU.
 bool IsAnsiCodePageName(QByteArrayView name);

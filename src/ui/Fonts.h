@@ -1,5 +1,6 @@
 #pragma once
-// The windows name the fonts a shop PC has; here they map to the Hangul fonts that are installed.
+// The windows' designs name their fonts (돋움, 굴림, ...); each name maps to a Hangul font that is
+// installed (fonts-nanum).
 void InstallFontSubstitutions();
 
 // A font size of the windows' designs, in points, as whole pixels at the screen's own ratio: 20

@@ -1,20 +1,16 @@
 // The pictures and sounds the build draws: there, and readable by a program that runs as
 // another user than the build.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "TestKit.h"
+
 namespace {
 
-QString BinDir() {
-  const QString bin = qEnvironmentVariable("TESSARO_BIN_DIR");
-  return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : bin;
-}
-
 TEST(GeneratedFiles, AreReadableByEveryone) {
-  const QFileInfoList files = QDir(BinDir() + "/skin").entryInfoList(QDir::Files) + QDir(BinDir() + "/sound").entryInfoList(QDir::Files);
+  const QFileInfoList files = QDir(BuildBinDir() + "/skin").entryInfoList(QDir::Files) + QDir(BuildBinDir() + "/sound").entryInfoList(QDir::Files);
   ASSERT_FALSE(files.isEmpty());
   for (const QFileInfo& file : files) {
     struct stat st {};

@@ -266,12 +266,10 @@ struct PlacementCase {
   LayoutColor panelBack;
 };
 
-// 61 / 1.875 x 1.3, shown rounded as 42.29333; the single lies between 42.29333 and 42.29334.
-const float k61Over = float(61 / 1.875 * 1.3);
+// 61 / 1.875 x 1.3 = 42.29333..., as the nearest single.
+const float k61Over = 42.293335f;
 
 TEST(AlarmLayout, PlacementByLayoutFamilyAndDualMonitor) {
-  EXPECT_GT(k61Over, 42.29333f);
-  EXPECT_LT(k61Over, 42.29334f);
   const LayoutColor grey = LayoutColor::rgb(238, 240, 244), white = LayoutColor::rgb(255, 255, 255);
   const PlacementCase cases[] = {
       {0, "1", 0, "0101a.gif", 70, 306, 450, true, true, true, true, {850, 0, 61, 64}, {911, 0, 51, 64},
@@ -366,7 +364,7 @@ TEST(AlarmLayout, ScalingOfLayout2) {
   // About 69.3, 79.3 and 76.5: the placed single-precision widths times 1.875.
   EXPECT_EQ(c.lblTerminate[0].width, float(double(36.96f) * 1.875));
   EXPECT_EQ(c.lblTerminate[0].width, 69.2999954f);
-  EXPECT_EQ(c.lblConfig.width, float(double(k61Over) * 1.875));
+  EXPECT_EQ(c.lblConfig.width, 79.3000031f);
   EXPECT_EQ(c.lblMinimize.width, 76.5f);
   EXPECT_EQ(c.lblConfig.height, 90.0f);
   EXPECT_EQ(c.lbl콜번호.fontSize, float(double(129.75f) * 1.40625));

@@ -20,6 +20,7 @@
 #include "config/Ini.h"
 #include "display/announce/Announcement.h"
 #include "display/announce/Blink.h"
+#include "display/announce/CappedSpeaker.h"
 #include "display/announce/ClockText.h"
 #include "display/frmAlarm.h"
 #include "platform/MessageBox.h"
@@ -38,7 +39,8 @@ const QString kCall = QStringLiteral(
 class CallDisplayTest : public ProgramFixture {
  protected:
   ScriptedService service;
-  std::vector<uint32_t> requestTicks;
+  // Each request's path and the number of sound events that came before it.
+  std::vector<std::pair<QString, size_t>> requestsAt;
   std::unique_ptr<RecordingSound> sound;
   int settingsOpened = 0;
   bool displayStoodWhenSettingsOpened = false;
@@ -47,13 +49,13 @@ class CallDisplayTest : public ProgramFixture {
     ProgramFixture::SetUp();
     sound = std::make_unique<RecordingSound>();
     SetHttpTransport(&service);
-    service.duringRequest = [this](const ScriptedService::Request&) { requestTicks.push_back(GetTick()); };
+    service.duringRequest = [this](const ScriptedService::Request& r) { requestsAt.emplace_back(r.path, sound->events.size()); };
     gBaseURL = QStringLiteral("http://shop.test");
     gLoginID = QStringLiteral("shop");
     gLoginPW = QStringLiteral("1234");
     gTwipsPerPixelX = gTwipsPerPixelY = 15;
     gLeftC = 0;
-    gSkinPath = qEnvironmentVariable("TESSARO_BIN_DIR") + "/skin";
+    gSkinPath = BuildBinDir() + "/skin";
     gSoundPath = pathOf("sound");
     set(cfg::calltext, QStringLiteral("호출되었습니다."));
     set(cfg::alarmtext, QStringLiteral("카운터로!$#crlf!$#오세요"));
@@ -85,6 +87,17 @@ class CallDisplayTest : public ProgramFixture {
   bool waitForAcknowledgements(size_t count, int ms = 8000) {
     return QTest::qWaitFor([&] { return service.requestsTo(kWaitCheck).size() >= count; }, ms);
   }
+  // The requests and the sound events in the order they came: a request's path, or "chime",
+  // "speech", "spoken", ...
+  std::vector<QString> eventOrder() const {
+    std::vector<QString> order;
+    auto request = requestsAt.begin();
+    for (size_t i = 0; i <= sound->events.size(); ++i) {
+      for (; request != requestsAt.end() && request->second == i; ++request) order.push_back(request->first);
+      if (i < sound->events.size()) order.push_back(sound->events[i].what);
+    }
+    return order;
+  }
   uint32_t tickOf(const QString& what, size_t nth = 0) const {
     for (const auto& e : sound->events)
       if (e.what == what && nth-- == 0) return e.tick;
@@ -99,11 +112,8 @@ TEST_F(CallDisplayTest, ACallIsChimedThenSpokenTwoSecondsLaterThenAcknowledged) 
 
   ASSERT_EQ(sound->texts("chime"), std::vector<QString>{pathOf("sound/DDD.wav")});
   ASSERT_EQ(sound->texts("speech"), std::vector<QString>{"56  78 ! ! 카운터로\r\n오세요"});
-  const uint32_t chime = tickOf("chime"), speech = tickOf("speech"), spoken = tickOf("spoken");
-  EXPECT_GE(TickDiff(chime, speech), 2000u);
-  ASSERT_EQ(requestTicks.size(), 3u);
-  EXPECT_LE(TickDiff(requestTicks[1], chime), TickDiff(requestTicks[1], requestTicks[2]));
-  EXPECT_GE(TickDiff(spoken, requestTicks[2]), 0u);
+  EXPECT_GE(TickDiff(tickOf("chime"), tickOf("speech")), 2000u);
+  EXPECT_EQ(eventOrder(), (std::vector<QString>{kLoading, kWaitLoad, "chime", "speech", "spoken", kWaitCheck}));
   EXPECT_EQ(service.requestsTo(kWaitCheck)[0].body, "ID=shop&PassWord=1234&checknum=42");
 
   EXPECT_EQ(control("lbl콜번호")->text(), "56-78");
@@ -118,6 +128,44 @@ TEST_F(CallDisplayTest, ACallIsChimedThenSpokenTwoSecondsLaterThenAcknowledged) 
   EXPECT_LE(refused, 25);
   EXPECT_EQ(service.requestsTo(kWaitLoad).size(), 1u);
   EXPECT_EQ(f->LoopTimerDoing, 0);
+}
+
+// An engine that cannot speak, as when speech-dispatcher does not start.
+class DeadEngine final : public SpeechEngine {
+ public:
+  bool usable() const override { return false; }
+  SpeechFault fault() const override { return {SpeechFaultKind::NoEngine, QStringLiteral("Connection to speech-dispatcher failed")}; }
+  std::shared_ptr<SpeechTicket> start(const QString&) override {
+    ADD_FAILURE() << "a text handed to an engine that cannot speak";
+    auto ticket = std::make_shared<SpeechTicket>();
+    ticket->finish();
+    return ticket;
+  }
+  void stop(const std::shared_ptr<SpeechTicket>&) override {}
+};
+
+TEST_F(CallDisplayTest, CallsThatCannotBeSpokenAreShownAndAcknowledgedAndTheLogSaysWhyOnce) {
+  DeadEngine engine;
+  CappedSpeaker speaker(engine);
+  SetSpeaker(&speaker);  // the chime is still recorded
+  struct Restore {
+    ~Restore() { SetSpeaker(nullptr); }
+  } restore;
+  service.answer(kWaitLoad, kCall);
+  service.answer(kWaitLoad, QStringLiteral("<menubrrs2>phone[90-12]phonenum[43]numnums[89]nums</menubrrs2>"));
+  frmAlarm* f = start();
+  ASSERT_TRUE(waitForAcknowledgements(1));
+  EXPECT_EQ(control("lbl콜번호")->text(), "56-78");
+  f->LastLoadTick = 0;  // the next tick polls
+  ASSERT_TRUE(waitForAcknowledgements(2));
+  EXPECT_EQ(control("lbl콜번호")->text(), "90-12");
+  EXPECT_EQ(control("DESCT")->text(), "89");
+  EXPECT_EQ(service.requestsTo(kWaitCheck)[1].body, "ID=shop&PassWord=1234&checknum=43");
+  EXPECT_EQ(sound->texts("chime").size(), 2u);
+  const QStringList lines = logLines().filter("Speaker->speak");
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].endsWith("]w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher failed"))
+      << lines[0].toStdString();
 }
 
 TEST_F(CallDisplayTest, SettingsDuringTheChimeUnloadTheDisplayAndThePollOnlyAcknowledges) {

@@ -1,20 +1,15 @@
 // The generated call display pictures: window-sized, with each button drawn under the click
 // area that the layout places over it.
-#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "TestKit.h"
 #include "display/layout/AlarmLayout.h"
 #include "display/layout/NoticeLayout.h"
 #include "display/layout/PixelRect.h"
 
 namespace {
-// The build's bin/ folder lies beside the folder of the test executables.
-QString SkinFile(const QString& name) {
-  QString bin = qEnvironmentVariable("TESSARO_BIN_DIR");
-  if (bin.isEmpty()) bin = QCoreApplication::applicationDirPath() + "/../bin";
-  return bin + "/skin/" + name;
-}
+QString SkinFile(const QString& name) { return BuildBinDir() + "/skin/" + name; }
 
 bool IsButtonColour(QRgb c) { return c == qRgb(45, 36, 29) || c == qRgb(206, 64, 52); }
 

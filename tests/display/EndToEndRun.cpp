@@ -34,8 +34,8 @@ TEST_F(EndToEnd, SignInThenACallAppearsIsAnnouncedAcknowledgedAndBlinks) {
   gSep = QStringLiteral("◈");
   gTwipsPerPixelX = gTwipsPerPixelY = 15;
   gLeftC = 0;
-  gSkinPath = qEnvironmentVariable("TESSARO_BIN_DIR") + "/skin";
-  gSoundPath = qEnvironmentVariable("TESSARO_BIN_DIR") + "/sound";
+  gSkinPath = BuildBinDir() + "/skin";
+  gSoundPath = BuildBinDir() + "/sound";
 
   demo::ShopOptions options{{{"demo", "1234"}}};
   options.paceMs = 250;

@@ -8,6 +8,7 @@
 #include "config/Ini.h"
 #include "display/layout/NoticeLayout.h"
 #include "display/poll/WaitingListPoll.h"
+#include "log/ErrorHandler.h"
 #include "platform/ProgramFolder.h"
 #include "state/ProgramState.h"
 
@@ -27,11 +28,13 @@ class RecordingDisplay final : public PollDisplay {
   std::optional<bool> noticeVisible;    // nothing until the poll says
   const NoticeLayout* noticePlacement = nullptr;
   std::function<void()> duringAnnouncement;
+  bool noticeFails = false;  // its picture cannot be shown
 
   bool isDisplayLoaded() const override { return loaded; }
   Board& board() override { return shown; }
   void showLists() override { ++listShows; }
   void showNotice(const NoticeLayout* placement) override {
+    if (noticeFails) throw RuntimeError(481, QStringLiteral("Invalid picture"));
     noticeVisible = true;
     noticePlacement = placement;
   }
@@ -238,6 +241,18 @@ TEST_F(PollTest, TheNoticeFollowsTheSwitchAndAMissingFieldLeavesIt) {
   poll();
   EXPECT_EQ(display.noticeVisible, true);
   EXPECT_EQ(display.noticePlacement, nullptr);
+}
+
+TEST_F(PollTest, AFailingStepInTheMiddleIsPassedOverWithALineOfTheMainLog) {
+  service.answer(kLoading, QStringLiteral("WaitDirectin[Y]WaitDirectin"));
+  service.answer(kWaitLoad, kWithCall);
+  display.noticeFails = true;
+  poll();
+  EXPECT_EQ(display.listShows, 1);
+  EXPECT_EQ(display.announced, std::vector<QString>{"5678"});
+  EXPECT_EQ(service.requestsTo(kWaitCheck).size(), 1u);
+  EXPECT_EQ(logLines(), (QStringList{"[261214-093015.042]w)frmAlarm->Load_웨이팅[Erl:=6, Eno:=481]", "   Invalid picture",
+                                     "[261214-093015.042]Load_웨이팅(2) ... http://shop.test/program/WaitLoad.php?ID=shop&PassWord=****"}));
 }
 
 TEST_F(PollTest, TestPatternInDeveloperAndTestModeWithoutStamp) {

@@ -1,7 +1,7 @@
 // Sound really comes out: the real chime player (QSoundEffect) and the real speaker (Qt's
 // text-to-speech through speech-dispatcher and espeak-ng) play into a PulseAudio null sink of
 // the test's own, and the sink's monitor is recorded and analysed. Also what the real speaker
-// does where the speech engine has no audio server to talk to.
+// does where the speech engine has no audio server to talk to, or cannot start at all.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -27,6 +27,12 @@
 // speech library parses its list of voices with strstr in a loop, and ASan's strstr checks the
 // whole rest of the list at every call. Without those checks the start takes its usual time.
 extern "C" const char* __asan_default_options() { return "intercept_strstr=0"; }
+// When speech-dispatcher does not start, the speech library keeps the message of its failed
+// connection, made by glib through vasprintf. Neither keeps frame pointers, so the stack that
+// LeakSanitizer records ends in vasprintf and never reaches libspeechd.so, which
+// scripts/lsan-suppressions.txt passes (the whole stack, seen with fast_unwind_on_malloc=0:
+// spd_open2, spd_open, Qt's speech-dispatcher plugin). Nothing in this program calls vasprintf.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__vasprintf_internal\n"; }
 
 namespace {
 
@@ -230,6 +236,46 @@ TEST(RealSound, WithoutAnAudioServerSpeechEndsAtItsCapAndTheWindowThreadRuns) {
   EXPECT_LT(meanwhile.longestGapMs, 300) << "the window thread was held";
   EXPECT_GE(meanwhile.programTicks, int(speakMs / 100) / 2);
   EXPECT_LE(endMs, TextToSpeechEngine::kShutdownWaitMs + 500);
+}
+
+// speech-dispatcher, which the speech library starts on demand, exits at once under a locale the
+// machine lacks ("setlocale: No such file or directory"). Nothing can be spoken then: the
+// speaker returns at once, and the main log says why, once.
+class RealSpeechLog : public ProgramFixture {};
+
+TEST_F(RealSpeechLog, UnderALocaleTheMachineLacksTheEngineDoesNotStartAndTheLogSaysWhyOnce) {
+  NullSinkAudio audio;           // a runtime folder of our own: the library starts its dispatcher there
+  qunsetenv("SPEECHD_ADDRESS");  // the default address, which the library starts a dispatcher for
+  const QByteArray lang = qgetenv("LANG"), all = qgetenv("LC_ALL");
+  qunsetenv("LC_ALL");
+  qputenv("LANG", "xx_YY.UTF-8");
+  struct Restore {
+    QByteArray lang, all;
+    ~Restore() {
+      qputenv("LANG", lang);
+      if (!all.isEmpty()) qputenv("LC_ALL", all);
+    }
+  } restore{lang, all};
+
+  TextToSpeechEngine engine;
+  WaitForEngineStart(engine, 15000);
+  ASSERT_GE(engine.startMs(), 0) << "the speech engine's start did not end within 15 s";
+  EXPECT_FALSE(engine.usable());
+  const SpeechFault fault = engine.fault();
+  EXPECT_EQ(fault.kind, SpeechFaultKind::NoEngine);
+  EXPECT_EQ(fault.detail, "Connection to speech-dispatcher failed (이 컴퓨터에 없는 로캘: LANG=xx_YY.UTF-8)");
+
+  CappedSpeaker speaker(engine);
+  QElapsedTimer wall;
+  wall.start();
+  speaker.speak(QStringLiteral("12 ! ! "));
+  speaker.speak(QStringLiteral("34 ! ! "));
+  EXPECT_LT(wall.elapsed(), 200);
+  const QStringList lines = logLines();
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].endsWith("]w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher "
+                                "failed (이 컴퓨터에 없는 로캘: LANG=xx_YY.UTF-8)"))
+      << lines[0].toStdString();
 }
 
 }  // namespace

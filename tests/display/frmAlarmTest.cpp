@@ -88,8 +88,6 @@ TEST_F(FrmAlarmTest, EmptyConfigurationLoadsLayout0AndWritesDefaults) {
   EXPECT_EQ(control(f, "A1(4)")->parentWidget(), control(f, "picA1(4)"));
   EXPECT_EQ(control(f, "A1(4)")->geometry(), QRect(0, 18, 130, 100));
   EXPECT_EQ(control(f, "ssp하단메시지")->geometry(), QRect(60, 725, 966, 40));
-  EXPECT_EQ(control(f, "ssp하단메시지")->property("property32").toInt(), 25);
-  EXPECT_EQ(control(f, "ssp하단메시지")->property("property46").toInt(), 5);
   // The skin folder is empty here: no picture, no complaint.
   EXPECT_TRUE(f->backgroundPicture().isNull());
   EXPECT_TRUE(logLines().isEmpty());

@@ -1,6 +1,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <stdexcept>
+#include <vector>
 
 #include "TestKit.h"
 #include "log/ErrorHandler.h"
@@ -79,8 +81,8 @@ TEST(ErrorLogLines, Layouts) {
             QStringLiteral("e)StartUp->Main[Erl:=30, Eno:=53]\r\n   File not found"));
   EXPECT_EQ(ErrorLogLine("StartUp", QStringLiteral("Main_Command_Argument_취득"), 0, -2147012889, "x", "E)"),
             QStringLiteral("E)StartUp->Main_Command_Argument_취득[Erl:=0, Eno:=-2147012889]\r\n   x"));
-  EXPECT_EQ(ProcessLookupErrorLine("Tessaro.exe", 40, 5, "Invalid call"),
-            QStringLiteral("E)lib_misc->IsProcessExist(sExeName:=Tessaro.exe)[Erl:=40](Eno:=5)Invalid call"));
+  EXPECT_EQ(ProcessLookupErrorLine("Quorvane", 40, 5, "Invalid call"),
+            QStringLiteral("E)lib_misc->IsProcessExist(sExeName:=Quorvane)[Erl:=40](Eno:=5)Invalid call"));
 }
 
 TEST_F(LogTest, ErrorHandlerLeavesOrContinuesByTestMode) {
@@ -97,5 +99,24 @@ TEST_F(LogTest, ErrorHandlerLeavesOrContinuesByTestMode) {
   ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0], "[261214-093015.042]e)frmAlarm->Form_Load[Erl:=7, Eno:=13]");
   EXPECT_EQ(lines[1], "   Type mismatch");
+}
+
+// A failure passed over lets the procedure go on in either mode, and is one line of the log all
+// the same, marked "w)".
+TEST_F(LogTest, SkippingGoesOnAndLogsWhatItSwallowed) {
+  for (int32_t testMode : {0, -1}) {
+    gProgTest = testMode;
+    ErrorHandler handler("frmAlarm", QStringLiteral("Load_웨이팅"));
+    std::vector<int> ran;
+    Skipping(handler, 5, [&] { ran.push_back(5); });
+    Skipping(handler, 6, [] { throw RuntimeError(481, "Invalid picture"); });
+    Skipping(handler, 7, [] { throw std::length_error("vector::_M_default_append"); });
+    Skipping(handler, 8, [&] { ran.push_back(8); });
+    EXPECT_EQ(ran, (std::vector<int>{5, 8}));
+    EXPECT_FALSE(handler.failed()) << "the procedure has not failed";
+  }
+  const QStringList once = {"[261214-093015.042]w)frmAlarm->Load_웨이팅[Erl:=6, Eno:=481]", "   Invalid picture",
+                            "[261214-093015.042]w)frmAlarm->Load_웨이팅[Erl:=7, Eno:=5]", "   vector::_M_default_append"};
+  EXPECT_EQ(logLines(), once + once);
 }
 }  // namespace

@@ -25,7 +25,7 @@ class LoginWindowFixture : public ProgramFixture {
     ProgramFixture::SetUp();
     gSep = QStringLiteral("◈");
     gTwipsPerPixelX = gTwipsPerPixelY = 15;
-    gSkinPath = qEnvironmentVariable("TESSARO_BIN_DIR") + "/skin";
+    gSkinPath = BuildBinDir() + "/skin";
     SetCallDisplayOpener([this] { ++displaysOpened; });
   }
   void TearDown() override {

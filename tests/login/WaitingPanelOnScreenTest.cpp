@@ -2,7 +2,6 @@
 // what the screen shows. Painting it into the window is not enough; it has to reach the X
 // server before the request blocks the window thread, and only a picture of the screen taken
 // by another program shows that.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -15,13 +14,9 @@
 #include <vector>
 
 #include "Loopback.h"
+#include "TestKit.h"
 
 namespace {
-
-QString BinDir() {
-  const QString bin = qEnvironmentVariable("TESSARO_BIN_DIR");
-  return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : bin;
-}
 
 // A service that takes connections and never answers; it leaves a mark file at the first one.
 class SilentService {
@@ -62,9 +57,9 @@ TEST(WaitingPanelOnScreen, IsShownWhileTheRequestHangs) {
   ASSERT_TRUE(home.isValid());
   const QString program = home.path() + "/program";
   ASSERT_TRUE(QDir().mkpath(program + "/skin"));
-  ASSERT_TRUE(QFile::copy(BinDir() + "/Tessaro", program + "/Tessaro"));
+  ASSERT_TRUE(QFile::copy(BuildBinDir() + "/Tessaro", program + "/Tessaro"));
   for (const QString& name : {QStringLiteral("0001.gif"), QStringLiteral("0106.gif")})
-    ASSERT_TRUE(QFile::copy(BinDir() + "/skin/" + name, program + "/skin/" + name));
+    ASSERT_TRUE(QFile::copy(BuildBinDir() + "/skin/" + name, program + "/skin/" + name));
 
   SilentService service(home.path() + "/asked");
   QFile cfg(program + "/Mirodel.cfg");

@@ -297,6 +297,24 @@ TEST_F(LoginWindowTest, SuccessfulLoginHandsOverAndUnloads) {
   EXPECT_FALSE(w) << "deleted once its handlers returned";
 }
 
+// After the answer a step that fails is passed over: the login still ends, and the main log says
+// what failed.
+TEST_F(LoginWindowTest, AStepThatFailsAfterASuccessfulAnswerIsPassedOverWithALine) {
+  replies = {{QStringLiteral("로그인 성공"), 200, false}};
+  SetCallDisplayOpener([] { throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument")); });
+  frmLogin* w = start();
+  ASSERT_NE(w, nullptr);
+  w->ID->setText(QStringLiteral("shop1"));
+  w->PW->setText(QStringLiteral("1234"));
+  QTest::mouseClick(w->lblLogin, Qt::LeftButton);
+  EXPECT_EQ(LoadedForm<frmLogin>(), nullptr);
+  EXPECT_EQ(gLoginID, "shop1");
+  const QStringList log = logLines();
+  const qsizetype at = log.indexOf(QRegularExpression(QStringLiteral("^\\[\\d{6}-\\d{6}\\.\\d{3}\\]w\\)frmLogin->lblLogin_Click\\[Erl:=7, Eno:=5\\]$")));
+  ASSERT_GE(at, 0) << log.join("\n").toStdString();
+  EXPECT_EQ(log.value(at + 1), "   Invalid procedure call or argument");
+}
+
 TEST_F(LoginWindowTest, ThreeFailuresEndTheProgramAndKeepTheRecord) {
   const QString sealed = *ProtectSecret(QStringLiteral("old"));
   const QString record = "True◈True◈shop◈" + sealed;

@@ -1,14 +1,11 @@
 // Our own settings picture "0201.gif": the look the settings window is drawn for.
-#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "TestKit.h"
+
 namespace {
-QString SkinFile(const QString& name) {
-  QString bin = qEnvironmentVariable("TESSARO_BIN_DIR");
-  if (bin.isEmpty()) bin = QCoreApplication::applicationDirPath() + "/../bin";
-  return bin + "/skin/" + name;
-}
+QString SkinFile(const QString& name) { return BuildBinDir() + "/skin/" + name; }
 
 // The smallest rectangle holding every pixel of area that is not white.
 QRect InkIn(const QImage& img, const QRect& area) {

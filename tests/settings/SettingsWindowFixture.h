@@ -26,18 +26,13 @@ class SettingsWindowFixture : public ProgramFixture {
   ScriptedService service;
   std::unique_ptr<RecordingSound> sound;
 
-  static QString BinDir() {
-    const QString bin = qEnvironmentVariable("TESSARO_BIN_DIR");
-    return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : bin;
-  }
-
   void SetUp() override {
     ProgramFixture::SetUp();
     sound = std::make_unique<RecordingSound>();
     SetHttpTransport(&service);
     gBaseURL = QStringLiteral("http://shop.test");
     gTwipsPerPixelX = gTwipsPerPixelY = 15;
-    gSkinPath = BinDir() + "/skin";
+    gSkinPath = BuildBinDir() + "/skin";
     gSoundPath = pathOf("sound");
     SetSettingsWindowOpener(OpenSettingsWindow);
   }

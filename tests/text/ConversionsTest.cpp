@@ -45,14 +45,14 @@ TEST(TextHelpers, TrimNullAndLineBreakCode) {
   EXPECT_EQ(DecodeLineBreaks(QStringLiteral("a!$#CRLF!$#b")), QStringLiteral("a!$#CRLF!$#b"));
 }
 
-// The Windows code page 949 as other programs on a shop PC write it, byte for byte.
-TEST(AnsiText, WritesAndReadsTheWindowsCodePage949) {
+// Code page 949 as the configuration file and the logs hold it, byte for byte.
+TEST(AnsiText, WritesAndReadsCodePage949) {
   const struct {
     QString text;
     QByteArray bytes;
   } cases[] = {
       {QStringLiteral("똠양꿍"), QByteArray::fromHex("8C63 BEE7 B2E1")},
-      {QStringLiteral("C:\\skin\\0001.gif"), QByteArray("C:") + '\x5C' + "skin" + '\x5C' + "0001.gif"},
+      {QStringLiteral("skin\\0001.gif"), QByteArray("skin") + '\x5C' + "0001.gif"},
       // Syllables outside the 2,350 of KS X 1001, which the smaller tables lose.
       {QStringLiteral("햏 뷁 믜 퓝 쀍"), QByteArray::fromHex("C164 20 94EE 20 92DE 20 BF87 20 97CD")},
       {QStringLiteral("가힣"), QByteArray::fromHex("B0A1 C652")},
@@ -122,7 +122,7 @@ TEST(AnsiText, ACharacterCutOffAtTheEndReadsAsOneReplacementCharacter) {
   for (const auto& c : cases) EXPECT_EQ(FromAnsi(c.bytes), c.text) << c.bytes.toHex().toStdString();
 }
 
-TEST(AnsiText, KoreanCharsetLabelsNameTheWindowsCodePage) {
+TEST(AnsiText, KoreanCharsetLabelsNameCodePage949) {
   for (const char* name : {"euc-kr", "EUC-KR", "ks_c_5601-1987", "cp949", "windows-949", " korean "})
     EXPECT_TRUE(IsAnsiCodePageName(name)) << name;
   for (const char* name : {"utf-8", "iso-8859-1", "shift_jis", "", "euc-jp"}) EXPECT_FALSE(IsAnsiCodePageName(name)) << name;

@@ -1,7 +1,13 @@
 #pragma once
 // A Speaker on top of an asynchronous SpeechEngine: hands the text over and waits for its end,
 // letting window events run, but never longer than a cap that grows with the text.
+//
+// A call that is not spoken still goes on (it is shown and acknowledged), so the main log is the
+// only place that tells why the shop hears nothing: one line for each cause the first time it
+// stops a speech (the engine's fault, see SpeechFaultKind, and a speech ended by its cap), not
+// one for every call.
 #include <cstdint>
+#include <set>
 
 #include "display/announce/SpeechEngine.h"
 #include "display/announce/Speaker.h"
@@ -25,6 +31,10 @@ class CappedSpeaker final : public Speaker {
   void speak(const QString& text, const SpeechAbandoned& abandoned = {}) override;
 
  private:
+  void logEngineFault();
+
   SpeechEngine& engine_;
   SpeechCap cap_;
+  std::set<SpeechFaultKind> faultsLogged_;
+  bool capLogged_ = false;
 };

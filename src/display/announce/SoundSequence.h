@@ -1,7 +1,8 @@
 #pragma once
 // A text played character by character from sound files: a silence first, then one file per
 // character ("<character>.wav") with a pause after each, then a closing file. Waits let window
-// events run. Nothing in the program calls it today; it stays for the shops' sound sets.
+// events run. Nothing in the program calls it: it is there for a sound folder that holds one
+// file per character.
 #include <QString>
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 // and reports, from whatever thread it runs on, when it is done with it.
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 // One text handed to an engine.
@@ -24,12 +25,25 @@ class SpeechTicket {
   std::atomic<bool> cancelled_{false};
 };
 
+// What keeps an engine from speaking a call as it should.
+enum class SpeechFaultKind : uint8_t {
+  None,
+  NoEngine,  // no engine, or it did not start or stopped working: nothing is spoken
+  NoVoice,   // no Korean voice: spoken with another voice, or, with no voice at all, not spoken
+};
+struct SpeechFault {
+  SpeechFaultKind kind = SpeechFaultKind::None;
+  QString detail;  // what the engine said, and what it found
+};
+
 class SpeechEngine {
  public:
   virtual ~SpeechEngine() = default;
   // False once the engine is known not to work (no engine installed, or it failed to start);
   // true while it works and while it is still starting. Any thread.
   virtual bool usable() const = 0;
+  // The engine's latest fault; kind None while it starts and while all is well. Any thread.
+  virtual SpeechFault fault() const = 0;
   // Hands text to the engine and returns at once. A text handed over while another one is
   // spoken cuts that one short (it finishes).
   virtual std::shared_ptr<SpeechTicket> start(const QString& text) = 0;

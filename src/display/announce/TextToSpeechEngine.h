@@ -1,6 +1,6 @@
 #pragma once
-// The system's speech engine: Qt's QTextToSpeech (speech-dispatcher on Linux, SAPI on Windows)
-// with a Korean voice where there is one, on a thread of its own.
+// The system's speech engine: Qt's QTextToSpeech through speech-dispatcher, with a Korean voice
+// where there is one, on a thread of its own.
 //
 // Why a thread: the engine's constructor blocks while it fetches and parses the list of every
 // voice from speech-dispatcher: 1.2 to 1.4 s here, minutes under AddressSanitizer, and more
@@ -9,9 +9,12 @@
 // thread, and the window thread only hands texts over and reads atomic flags. Without an
 // audio server the start took its usual time here, but a speech then never ended: the
 // speaker's cap is what ends the wait.
+#include <QByteArray>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "display/announce/SpeechEngine.h"
 
@@ -26,6 +29,7 @@ class TextToSpeechEngine final : public SpeechEngine {
   TextToSpeechEngine& operator=(const TextToSpeechEngine&) = delete;
 
   bool usable() const override;
+  SpeechFault fault() const override;
   std::shared_ptr<SpeechTicket> start(const QString& text) override;
   void stop(const std::shared_ptr<SpeechTicket>& ticket) override;
 
@@ -39,9 +43,20 @@ class TextToSpeechEngine final : public SpeechEngine {
   struct State {
     std::atomic<bool> unusable{false};
     std::atomic<int64_t> startMs{-1};
+    mutable std::mutex mutex;
+    SpeechFault fault;  // under mutex
+    void setFault(SpeechFaultKind kind, const QString& detail) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      fault = {kind, detail};
+    }
   };
   class Worker;
   std::shared_ptr<State> state_;
   QThread* thread_;
   Worker* worker_;  // lives on thread_
 };
+
+// The locale variables of the environment, as setlocale(LC_ALL, "") reads them, that name a
+// locale this machine lacks: "NAME=value" joined by ", ", or empty. Speech-dispatcher does not
+// start under such a locale, so the engine's failure names them.
+QString MissingLocales(const std::function<QByteArray(const char*)>& environment = [](const char* name) { return qgetenv(name); });

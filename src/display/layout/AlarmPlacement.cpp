@@ -82,7 +82,7 @@ void placeNarrowC(AlarmLayout& d, const NarrowC& v) {
   d.ssp하단메시지.width = v.panelWidth;
 }
 
-// The top bar of the narrow family a windows: shop name on the left, three buttons on the right.
+// The top bar of the narrow layouts of family A: shop name on the left, three buttons on the right.
 void placeNarrowTopBarA(AlarmLayout& d, float nameWidth, float configLeft) {
   d.상호.left = 60;
   d.상호.width = nameWidth;

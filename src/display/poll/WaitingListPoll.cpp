@@ -19,14 +19,6 @@ namespace {
 const QString kModule = QStringLiteral("frmAlarm");
 const QString kPollSuffix = QString::fromLatin1(kPollLogSuffix);
 
-// The middle of the poll passes over a statement that fails, without a trace.
-void Skipping(const std::function<void()>& statement) {
-  try {
-    statement();
-  } catch (...) {
-  }
-}
-
 // No answer at all, or the service failing on its side: not an empty waiting list.
 bool IsOutage(const HttpResult& result) { return result.status == 0 || result.status >= 500; }
 
@@ -80,17 +72,17 @@ void Load_웨이팅(PollDisplay& display) {
   if (!handler.run(3, [&] { loadingAnswer = CollapseLineBreaks(loadingAnswer); })) return;
   if (!handler.run(4, [&] { WriteLog(QStringLiteral("Load_웨이팅(1) ... ResponseStr:\r\n") + loadingAnswer, kPollSuffix); }))
     return;
-  Skipping([&] {
+  Skipping(handler, 5, [&] {
     if (const std::optional<bool> on = ReadNoticeSwitch(loadingAnswer)) gWaitDirectin = *on ? -1 : 0;
   });
 
   // Notice picture.
-  Skipping([&] { ShowNoticeAsSwitched(display); });
+  Skipping(handler, 6, [&] { ShowNoticeAsSwitched(display); });
 
   // Waiting list.
   const ServiceRequest waitLoad = AccountRequest(QString::fromLatin1(kWaitLoadScript));
   HttpResult result;
-  Skipping([&] {
+  Skipping(handler, 7, [&] {
     const uint32_t start = GetTick();
     result = PostWinHttp(waitLoad.address, waitLoad.body);
     if (result.text == gLastWaitLoadResponse) {
@@ -107,7 +99,7 @@ void Load_웨이팅(PollDisplay& display) {
 
   // Test pattern.
   if (gDeveloperMode != 0 && gProgTest != 0) {
-    Skipping([&] {
+    Skipping(handler, 10, [&] {
       ShowTestPattern(display.board());
       display.showLists();
     });
@@ -123,9 +115,9 @@ void Load_웨이팅(PollDisplay& display) {
 
   // Lists.
   const WaitingList list = ReadWaitingList(result.text);
-  Skipping([&] { EmptyLists(display.board()); });
+  Skipping(handler, 11, [&] { EmptyLists(display.board()); });
   display.LastLoadTick = GetTick();
-  Skipping([&] {
+  Skipping(handler, 13, [&] {
     FillLists(display.board(), list);
     display.showLists();
   });
