@@ -66,7 +66,7 @@ class CallDisplayTest : public ProgramFixture {
   }
   void TearDown() override {
     if (frmAlarm* f = LoadedForm<frmAlarm>()) UnloadForm(f);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunPendingDeletions();
     SetSettingsWindowOpener({});
     SetHttpTransport(nullptr);
     sound.reset();

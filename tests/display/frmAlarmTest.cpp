@@ -38,7 +38,7 @@ class FrmAlarmTest : public ProgramFixture {
   }
   void unload() {
     if (frmAlarm* f = LoadedForm<frmAlarm>()) UnloadForm(f);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunPendingDeletions();
   }
   static int cellWidgets(frmAlarm* f) {
     int n = 0;

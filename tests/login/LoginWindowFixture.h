@@ -36,7 +36,7 @@ class LoginWindowFixture : public ProgramFixture {
   }
   static void dropWindow() {
     if (frmLogin* w = LoadedForm<frmLogin>()) delete w;
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunPendingDeletions();
   }
 
   void putRecord(const QString& text) {

@@ -293,7 +293,7 @@ TEST_F(LoginWindowTest, SuccessfulLoginHandsOverAndUnloads) {
   ASSERT_TRUE(perUser.open(QIODevice::ReadOnly));
   EXPECT_FALSE(perUser.readAll().contains("s3cret"));
 
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  RunPendingDeletions();
   EXPECT_FALSE(w) << "deleted once its handlers returned";
 }
 
@@ -412,7 +412,7 @@ TEST_F(LoginWindowTest, AutomaticSuccessUnloadsFromInsideTheActivation) {
   EXPECT_EQ(gBaseURL, "http://127.0.0.1:18080");
   EXPECT_EQ(displaysOpened, 1);
   EXPECT_EQ(gStoreName, QStringLiteral("가게"));
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  RunPendingDeletions();
   EXPECT_FALSE(w);
   EXPECT_EQ(logLines().filter("Quit").size(), 0);
 }

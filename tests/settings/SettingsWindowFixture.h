@@ -40,7 +40,7 @@ class SettingsWindowFixture : public ProgramFixture {
     // Closing the settings window makes a display; that one goes too.
     if (frmSetting* w = LoadedForm<frmSetting>()) UnloadForm(w);
     if (frmAlarm* d = LoadedForm<frmAlarm>()) UnloadForm(d);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RunPendingDeletions();
     SetSettingsWindowOpener({});
     SetImageFileChooser({});
     SetProcessTable(nullptr);

@@ -12,6 +12,11 @@ QString BuildBinDir() {
   return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : bin;
 }
 
+void RunPendingDeletions() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void ProgramFixture::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   ResetProgramState();

@@ -16,6 +16,10 @@
 // folder beside the test executables.
 QString BuildBinDir();
 
+// Runs what the event loop would run next, the deletion of unloaded windows included (a
+// window is deleted by a queued check once nothing of it runs, see ui/Form.h).
+void RunPendingDeletions();
+
 // Failure messages show texts as text, not as arrays of code units.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 

@@ -37,8 +37,6 @@ class WindowUnloadingInLoad : public Form {
   void Form_Load() override { UnloadForm(this); }
 };
 
-// Runs what the event loop would run next, the queued deletion of unloaded windows included.
-void flushDeferredDeletes() { QCoreApplication::sendPostedEvents(); }
 
 // A widget inside a window whose own event handling unloads that window and then runs a pass of
 // the event loop, as a control whose handler waits would.
@@ -64,7 +62,7 @@ class FormTest : public ::testing::Test {
   void TearDown() override {
     delete LoadedForm<WindowA>();
     delete LoadedForm<WindowB>();
-    flushDeferredDeletes();
+    RunPendingDeletions();
     ASSERT_EQ(LoadedFormCount(), 0);
   }
 };
@@ -92,7 +90,7 @@ TEST_F(FormTest, UnloadDropsTheRegistryAtOnceAndANewUseBuildsANewWindow) {
   EXPECT_FALSE(first->isVisible());
   UnloadForm(first);  // a second unload does nothing
   EXPECT_EQ(gUnloadCalls, 1);
-  flushDeferredDeletes();
+  RunPendingDeletions();
   EXPECT_FALSE(first);
 
   WindowA* second = FormInstance<WindowA>();
@@ -108,14 +106,14 @@ TEST_F(FormTest, UnloadInsideAHandlerWaitsForTheHandlerToReturn) {
     // Another click, run by the wait, unloads the window; nested handlers are counted too.
     HandlerScope inner(a);
     UnloadForm(a);
-    flushDeferredDeletes();
+    RunPendingDeletions();
     aliveDuringHandler = bool(a);
   });
   EXPECT_TRUE(aliveDuringHandler);
   EXPECT_FALSE(handlerWentOn);  // the handler saw it had been unloaded
   EXPECT_EQ(LoadedForm<WindowA>(), nullptr);
   ASSERT_TRUE(a);
-  flushDeferredDeletes();
+  RunPendingDeletions();
   EXPECT_FALSE(a);
 }
 
@@ -134,7 +132,7 @@ TEST_F(FormTest, AWindowUnloadedEarlierOutlivesTheEventPassOfALaterHandler) {
     aliveAfterPass = bool(a);
   }
   EXPECT_TRUE(aliveAfterPass);
-  flushDeferredDeletes();
+  RunPendingDeletions();
   EXPECT_FALSE(a);
 }
 
@@ -145,14 +143,14 @@ TEST_F(FormTest, AnEventOfAWidgetInsideTheWindowCountsAsAHandlerOfTheWindow) {
   QCoreApplication::sendEvent(child, &event);
   EXPECT_TRUE(child->windowSurvivedTheWait);
   EXPECT_EQ(LoadedForm<WindowA>(), nullptr);
-  flushDeferredDeletes();
+  RunPendingDeletions();
   EXPECT_FALSE(a);
 }
 
 TEST_F(FormTest, ALoadThatUnloadsItsWindowGivesNoWindow) {
   EXPECT_EQ(FormInstance<WindowUnloadingInLoad>(), nullptr);
   EXPECT_EQ(LoadedForm<WindowUnloadingInLoad>(), nullptr);
-  flushDeferredDeletes();
+  RunPendingDeletions();
 }
 
 TEST_F(FormTest, ClosingByTheWindowManagerUnloads) {
@@ -161,7 +159,7 @@ TEST_F(FormTest, ClosingByTheWindowManagerUnloads) {
   EXPECT_TRUE(a->close());
   EXPECT_EQ(gUnloadCalls, 1);
   EXPECT_EQ(LoadedForm<WindowA>(), nullptr);
-  flushDeferredDeletes();
+  RunPendingDeletions();
   EXPECT_FALSE(a);
 }
 
@@ -182,6 +180,6 @@ TEST_F(FormTest, TheProgramQuitsWhenItsLastWindowIsUnloaded) {
   failSafe.start(5000);
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_EQ(LoadedFormCount(), 0);
-  flushDeferredDeletes();
+  RunPendingDeletions();
 }
 }  // namespace
