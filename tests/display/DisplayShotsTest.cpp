@@ -15,7 +15,7 @@
 #include "config/ConfigKeys.h"
 #include "platform/Delay.h"
 #include "ui/Fonts.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -57,10 +57,10 @@ TEST_F(DisplayShots, EveryLayout) {
                {"1", "2", "2", -1}, {"2", "2", "4", 0}, {"2", "0", "3", 0}, {"3", "1", "2", 0}, {"3", "0", "4", 0},
                {"4", "1", "3", 0}, {"4", "0", "4", 0}};
   for (const auto& s : shots) {
-    WriteINI(cfg::kSection, cfg::ScreenSize, s.screen, ConfigFilePath());
-    WriteINI(cfg::kSection, cfg::visiblesb2, s.sb2, ConfigFilePath());
-    WriteINI(cfg::kSection, cfg::visiblesb1, s.sb1, ConfigFilePath());
-    WriteINI(cfg::kSection, cfg::bottomtext, "오늘도 찾아 주셔서 감사합니다", ConfigFilePath());
+    WriteSetting(cfg::ScreenSize, s.screen);
+    WriteSetting(cfg::visiblesb2, s.sb2);
+    WriteSetting(cfg::visiblesb1, s.sb1);
+    WriteSetting(cfg::bottomtext, "오늘도 찾아 주셔서 감사합니다");
     gUseDualMonitor = s.dual;
     gLeftC = gTopC = 0;
     ShowCallDisplay();
