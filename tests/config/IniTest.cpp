@@ -214,6 +214,9 @@ TEST_F(IniTest, AWriteThatFailsSaysWhyAndChangesNothing) {
     EXPECT_EQ(result.reason, QString::fromLocal8Bit(std::strerror(c.error)));
     const QStringList left = QDir(f).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(left, c.holds == Holds::Nothing ? QStringList() : QStringList{"Mirodel.cfg"});
+    if (c.holds != Holds::Nothing) {
+      ASSERT_TRUE(SetMode(f, 0755));
+    }
     if (c.holds == Holds::OldFile) {
       ASSERT_TRUE(SetMode(file, 0644));
       EXPECT_EQ(readFile(QString(c.folder) + "/Mirodel.cfg"), old);
