@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
+#include "platform/WholeFile.h"
 #include "text/AnsiText.h"
 
 namespace {
@@ -57,11 +57,9 @@ IniLine parseLine(const QByteArray& raw) {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
-// The file's lines without their CR LF or LF; a missing or unreadable file has none.
-QList<QByteArray> readLines(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QList<QByteArray> lines = f.readAll().split('\n');
+// The lines of a file's content without their CR LF or LF.
+QList<QByteArray> linesOf(const QByteArray& content) {
+  QList<QByteArray> lines = content.split('\n');
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
   for (QByteArray& l : lines)
     if (l.endsWith('\r')) l.chop(1);
@@ -72,6 +70,13 @@ QByteArray unquote(const QByteArray& value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     return value.mid(1, value.size() - 2);
   return value;
+}
+
+// The stored form of a value: as it is, unless the read would trim or unquote it; then inside a
+// pair of quotes, which the read drops again. Neither a blank nor a quote is ever the second byte
+// of a double-byte character, so the ends of the bytes are the ends of the text.
+QByteArray storedValue(const QByteArray& value) {
+  return unquote(trimBlanks(value)) == value ? value : '"' + value + '"';
 }
 
 // The first maxBytes bytes, less a double-byte character that would be cut in two.
@@ -88,7 +93,8 @@ QByteArray cutAtCharBoundary(const QByteArray& bytes, qsizetype maxBytes) {
 
 QString ReadINI(const QString& section, const QString& key, const QString& file) {
   bool inSection = false;
-  for (const QByteArray& raw : readLines(file)) {
+  // A file that cannot be read holds no keys.
+  for (const QByteArray& raw : linesOf(ReadFileContent(file).value_or(QByteArray()))) {
     const IniLine line = parseLine(raw);
     if (line.kind == IniLine::Section) {
       inSection = sameName(line.name, section);
@@ -99,17 +105,24 @@ QString ReadINI(const QString& section, const QString& key, const QString& file)
   return QString();
 }
 
-void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file) {
+IniWriteResult WriteINI(const QString& section, const QString& key, const QString& value, const QString& file) {
   // A name that holds a line break would write lines of its own; no caller means to.
   for (const QString* name : {&section, &key})
     for (const QChar c : *name)
-      if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) return;
+      if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+        return {false, QStringLiteral("구역이나 키의 이름에 줄바꿈이나 NUL이 있습니다")};
   QString safeValue = value;
   for (QChar& c : safeValue)
     if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) c = QLatin1Char(' ');
+  const QByteArray stored = storedValue(ToAnsi(safeValue));
 
-  QList<QByteArray> lines = readLines(file);
-  const QByteArray keyLine = ToAnsi(key.trimmed()) + '=' + ToAnsi(safeValue);
+  // A missing file is written anew; one that is there but cannot be read is left alone, since
+  // writing it anew would lose every other key.
+  QString unreadable;
+  const std::optional<QByteArray> old = ReadFileContent(file, &unreadable);
+  if (!old && QFile::exists(file)) return {false, unreadable};
+  QList<QByteArray> lines = linesOf(old.value_or(QByteArray()));
+  const QByteArray keyLine = ToAnsi(key.trimmed()) + '=' + stored;
 
   bool inSection = false, replaced = false;
   qsizetype firstSectionEnd = -1;  // where a new key goes: after the last non-blank line of the first section
@@ -123,7 +136,7 @@ void WriteINI(const QString& section, const QString& key, const QString& value, 
       continue;
     }
     if (inSection && line.kind == IniLine::Key && sameName(line.name, key)) {
-      lines[i] = ToAnsi(line.name) + '=' + ToAnsi(safeValue);
+      lines[i] = ToAnsi(line.name) + '=' + stored;
       replaced = true;
     } else if (inFirstSection && !trimBlanks(lines.at(i)).isEmpty()) {
       firstSectionEnd = i + 1;
@@ -140,11 +153,7 @@ void WriteINI(const QString& section, const QString& key, const QString& value, 
 
   QByteArray content;
   for (const QByteArray& l : lines) content += l + "\r\n";
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return;
-  if (out.write(content) != content.size()) {
-    out.cancelWriting();
-    return;
-  }
-  out.commit();
+  IniWriteResult result;
+  result.written = ReplaceFileContent(file, content, &result.reason);
+  return result;
 }

@@ -2,10 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "log/Log.h"
-#include "platform/ProgramFolder.h"
 
 bool IsServiceHost(const QString& value) {
   // Anchored at the very start and end of the text: "$" alone would also match before a final
@@ -25,11 +23,11 @@ bool IsServiceHost(const QString& value) {
 }
 
 std::optional<QString> ServiceHost() {
-  const QString value = ReadINI(cfg::kSection, cfg::ServiceHost, ConfigFilePath());
+  const QString value = ReadSetting(cfg::ServiceHost);
   if (value.isEmpty()) return QString::fromLatin1(cfg::kDefaultServiceHost);
   if (IsServiceHost(value)) return value;
   // Not the default either: whatever listens there would get the account.
-  WriteLog(QStringLiteral("w)ServiceHost: 설정 ") + cfg::ServiceHost + QStringLiteral("=\"") + value +
+  WriteLog(QStringLiteral("w)ServiceHost: 설정 ") + QString::fromLatin1(cfg::ServiceHost.name) + QStringLiteral("=\"") + value +
            QStringLiteral("\" 는 호스트[:포트] 형식이 아니어서 로그인 요청을 보내지 않습니다."));
   return std::nullopt;
 }

@@ -20,7 +20,7 @@
 #include "ui/Fonts.h"
 #include "ui/HandCursor.h"
 #include "ui/SkinPicture.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "log/Log.h"
 #include "ui/ProductMark.h"
 #include "platform/Clock.h"
@@ -28,9 +28,6 @@
 #include "platform/ProgramFolder.h"
 
 namespace {
-QString ReadSetting(const char* key) { return ReadINI(cfg::kSection, key, ConfigFilePath()); }
-void WriteSetting(const char* key, const QString& value) { WriteINI(cfg::kSection, key, value, ConfigFilePath()); }
-
 // Twips per pixel as the screen reports them; the design's 15 until start-up has measured.
 int32_t TwipsX() { return gTwipsPerPixelX > 0 ? gTwipsPerPixelX : 15; }
 int32_t TwipsY() { return gTwipsPerPixelY > 0 ? gTwipsPerPixelY : 15; }
@@ -203,7 +200,7 @@ void frmAlarm::applyVolume() {
   const QString stored = ReadSetting(cfg::alramsound);
   if (stored.isEmpty()) {
     w1Volume_ = 100;
-    WriteSetting(cfg::alramsound, QStringLiteral("100"));
+    WriteFallback(cfg::alramsound);
     return;
   }
   const std::optional<int32_t> volume = ReadVolume(stored);
@@ -222,7 +219,7 @@ void frmAlarm::applyBottomPanel() {
 }
 
 void frmAlarm::writeCallTextDefault() {
-  if (ReadSetting(cfg::calltext).isEmpty()) WriteSetting(cfg::calltext, QStringLiteral("호출되었습니다."));
+  if (ReadSetting(cfg::calltext).isEmpty()) WriteFallback(cfg::calltext);
 }
 
 void frmAlarm::loadBackground() {

@@ -23,7 +23,10 @@ void LimitedTextBox::keyPressEvent(QKeyEvent* event) {
   // Enter makes a line break; any other key that writes text writes its text.
   const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const QString incoming = lineBreak ? QStringLiteral("\n") : event->text();
-  const bool writes = lineBreak || (!incoming.isEmpty() && incoming.at(0).isPrint()) || incoming == QStringLiteral("\t");
+  // Judged by its first character, not its first UTF-16 unit: a key may write an emoji.
+  const QList<uint> characters = incoming.toUcs4();
+  const bool writes = lineBreak || (!characters.isEmpty() && QChar::isPrint(char32_t(characters.front()))) ||
+                      incoming == QStringLiteral("\t");
   if (writes && !(event->modifiers() & Qt::ControlModifier) && fitting(incoming).size() < incoming.size()) {
     event->accept();  // refused whole, as one key is one character
     return;

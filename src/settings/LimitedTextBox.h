@@ -1,6 +1,6 @@
 #pragma once
 // A multi-line text box for one of the settings texts, with both scroll bars and no wrapping,
-// whose text never grows beyond what its configuration key can hold (SettingTexts.h): of what is
+// whose text never holds more than its configuration key can hold (SettingTexts.h): of what is
 // typed, committed by an input method, pasted or dropped, only the part that fits goes in. The
 // text is kept in bounds before it changes, so every state in its undo history fits as well.
 #include <QPlainTextEdit>

@@ -30,8 +30,6 @@ QString StoredText(SettingText kind, const QString& typed) {
   return EncodeLineBreaks(ReplaceLineBreaks(typed, QStringLiteral("\r\n")));
 }
 
-QString ShownLineCodedText(const QString& stored) { return DecodeLineBreaks(TrimNull(stored)); }
-
 qsizetype StoredByteCount(SettingText kind, const QString& typed) { return ToAnsi(StoredText(kind, typed)).size(); }
 
 qsizetype InsertedCharactersThatFit(SettingText kind, const QString& text, qsizetype position, qsizetype added) {
@@ -39,17 +37,21 @@ qsizetype InsertedCharactersThatFit(SettingText kind, const QString& text, qsize
   added = std::clamp<qsizetype>(added, 0, text.size() - position);
   const QString before = text.left(position);
   const QString after = text.mid(position + added);
-  // A character of two UTF-16 units is kept whole or not at all.
-  auto whole = [&](qsizetype keep) { return (keep > 0 && text.at(position + keep - 1).isHighSurrogate()) ? keep - 1 : keep; };
-  auto fits = [&](qsizetype keep) {
-    return StoredByteCount(kind, before + text.mid(position, whole(keep)) + after) <= kIniValueMaxBytes;
-  };
-  if (StoredByteCount(kind, text) <= kIniValueMaxBytes) return added;
-  if (!fits(0)) return 0;
   // Every character takes at least one byte, but for the LF of a CR LF pair: no more than
-  // twice the limit can ever fit, whatever was pasted. The stored length never shrinks as the
-  // run grows, so the longest run that fits is found by halving.
-  qsizetype low = 0, high = std::min<qsizetype>(added, 2 * kIniValueMaxBytes + 2);
+  // twice the limit can ever fit, whatever was pasted.
+  const qsizetype mostThatCanFit = 2 * kIniValueMaxBytes + 2;
+  // The run ends before the first character the file's code page lacks: it would be stored as
+  // "?", and the box would show what the file does not hold. The code page has no character of
+  // two UTF-16 units, so the run never ends inside one.
+  const qsizetype held = AnsiHoldableLength(QStringView(text).mid(position, std::min(added, mostThatCanFit + 1)));
+  auto fits = [&](qsizetype keep) {
+    return StoredByteCount(kind, before + text.mid(position, keep) + after) <= kIniValueMaxBytes;
+  };
+  if (held == added && StoredByteCount(kind, text) <= kIniValueMaxBytes) return added;
+  if (!fits(0)) return 0;
+  // The stored length never shrinks as the run grows, so the longest run that fits is found by
+  // halving.
+  qsizetype low = 0, high = std::min(held, mostThatCanFit);
   while (low < high) {
     const qsizetype mid = (low + high + 1) / 2;
     if (fits(mid))
@@ -57,5 +59,5 @@ qsizetype InsertedCharactersThatFit(SettingText kind, const QString& text, qsize
     else
       high = mid - 1;
   }
-  return whole(low);
+  return low;
 }

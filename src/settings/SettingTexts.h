@@ -10,6 +10,8 @@
 // A key read returns at most kIniValueMaxBytes bytes in the code page of the file; a longer text
 // would come back cut at the next opening. So the boxes refuse what would not fit, counting the
 // stored form (a coded line break is the ten bytes of its code, a Hangul syllable two bytes).
+// They refuse as well each character the code page cannot hold (an emoji, most symbols), which
+// the file would hold as "?": what a box shows is what is stored.
 #include <QString>
 
 enum class SettingText {
@@ -20,15 +22,11 @@ enum class SettingText {
 // The text as it is written to the configuration file.
 QString StoredText(SettingText kind, const QString& typed);
 
-// The text a box shows for a stored call or announcement text: up to its first NUL, each code a
-// CR LF.
-QString ShownLineCodedText(const QString& stored);
-
 // Bytes of the stored form in the configuration file's code page.
 qsizetype StoredByteCount(SettingText kind, const QString& typed);
 
 // text holds a run of `added` characters just inserted at position. How many of them, from the
-// start of the run, can stay so that the stored form fits a key read (a character made of two
-// UTF-16 units is kept whole or not at all). When the text without the run does not fit either,
-// the answer is 0.
+// start of the run, can stay: the run is cut before its first character that the file's code
+// page cannot hold, and where the stored form would no longer fit a key read. When the text
+// without the run does not fit either, the answer is 0.
 qsizetype InsertedCharactersThatFit(SettingText kind, const QString& text, qsizetype position, qsizetype added);

@@ -1,23 +1,9 @@
 #include "settings/SettingsLoad.h"
 
-#include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "display/layout/DisplaySettings.h"
-#include "platform/ProgramFolder.h"
-#include "settings/SettingTexts.h"
 #include "state/ProgramState.h"
 #include "text/Conversions.h"
-
-namespace {
-QString Read(const char* key) { return ReadINI(cfg::kSection, key, ConfigFilePath()); }
-void Write(const char* key, const QString& value) { WriteINI(cfg::kSection, key, value, ConfigFilePath()); }
-
-// The value of key, with `fallback` written first when it is empty.
-QString ReadWithDefault(const char* key, const char* fallback) {
-  if (Read(key).isEmpty()) Write(key, QString::fromUtf8(fallback));
-  return Read(key);
-}
-}  // namespace
 
 int32_t SliderPositionOf(const QString& stored) {
   const std::optional<double> value = ReadWholeNumber(stored);
@@ -44,26 +30,26 @@ int32_t LayoutOptionOf(int32_t screenSize) { return (screenSize >= 0 && screenSi
 
 DialogValues LoadDialogValues() {
   DialogValues v;
-  const QString volume = Read(cfg::alramsound);
+  const QString volume = ReadSetting(cfg::alramsound);
   if (volume.isEmpty()) {
     v.volume = 100;
-    Write(cfg::alramsound, QStringLiteral("100"));
+    WriteFallback(cfg::alramsound);
   } else {
     v.volume = SliderPositionOf(volume);
   }
-  v.alarmKind = AlarmKindOf(Read(cfg::alramkind));
-  v.gridSize = ListEntryOf(ReadWithDefault(cfg::visiblesb1, "0"), int32_t(kGridSizeEntries.size()));
-  v.preparation = ListEntryOf(ReadWithDefault(cfg::visiblesb2, "1"), int32_t(kPreparationEntries.size()));
-  // The default is written for the next opening; this one still shows no choice.
-  const QString callTime = Read(cfg::calltime);
+  v.alarmKind = AlarmKindOf(ReadSetting(cfg::alramkind));
+  v.gridSize = ListEntryOf(ReadSettingOrWriteFallback(cfg::visiblesb1), int32_t(kGridSizeEntries.size()));
+  v.preparation = ListEntryOf(ReadSettingOrWriteFallback(cfg::visiblesb2), int32_t(kPreparationEntries.size()));
+  // The fallback is written for the next opening; this one still shows no choice.
+  const QString callTime = ReadSetting(cfg::calltime);
   if (callTime.isEmpty())
-    Write(cfg::calltime, QStringLiteral("5초"));
+    WriteFallback(cfg::calltime);
   else
     v.callTime = CallTimeEntryOf(callTime);
-  if (Read(cfg::calltext).isEmpty()) Write(cfg::calltext, QStringLiteral("호출되었습니다."));
-  v.bottomText = Read(cfg::bottomtext);
-  v.callText = ShownLineCodedText(Read(cfg::calltext));
-  v.alarmText = ShownLineCodedText(Read(cfg::alarmtext));
+  if (ReadSetting(cfg::calltext).isEmpty()) WriteFallback(cfg::calltext);
+  v.bottomText = ReadSetting(cfg::bottomtext);
+  v.callText = ReadSettingLines(cfg::calltext);
+  v.alarmText = ReadSettingLines(cfg::alarmtext);
   v.layout = LayoutOptionOf(gScreenSize);
   v.useDualMonitor = gUseDualMonitor != 0;
   v.leftC = QString::number(gLeftC);

@@ -12,10 +12,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "display/frmAlarm.h"
-#include "platform/ProgramFolder.h"
 #include "settings/ClickSlider.h"
 #include "settings/ImageChooser.h"
 #include "settings/LimitedTextBox.h"
@@ -106,6 +104,27 @@ LimitedTextBox* TextBox(QWidget* parent, const char* name, SettingText kind) {
   box->setGeometry(8, 40, 365, 131);
   box->setFont(Gulim(9, false));
   return box;
+}
+
+// How each kind of control shows a value, and what it holds.
+void Show(QCheckBox* box, bool checked) { box->setChecked(checked); }
+bool Held(const QCheckBox* box) { return box->isChecked(); }
+void Show(QLineEdit* box, const QString& text) { box->setText(text); }
+QString Held(const QLineEdit* box) { return box->text(); }
+void Show(LimitedTextBox* box, const QString& text) { box->setPlainText(text); }
+QString Held(const LimitedTextBox* box) { return box->toPlainText(); }
+void Show(ClickSlider* slider, int32_t position) { slider->setValue(position); }
+int32_t Held(const ClickSlider* slider) { return slider->value(); }
+void Show(QComboBox* list, int32_t entry) { list->setCurrentIndex(entry); }  // -1: no entry
+int32_t Held(const QComboBox* list) { return list->currentIndex(); }
+// The layout options, by layout index: the one checked, -1 for none.
+void Show(const std::array<QRadioButton*, 5>& options, int32_t layout) {
+  if (layout >= 0 && layout < int32_t(options.size())) options[size_t(layout)]->setChecked(true);
+}
+int32_t Held(const std::array<QRadioButton*, 5>& options) {
+  for (size_t i = 0; i < options.size(); ++i)
+    if (options[i]->isChecked()) return int32_t(i);
+  return -1;
 }
 }  // namespace
 
@@ -222,7 +241,7 @@ void frmSetting::Form_Load() {
                               display ? display->pos() : pos()));
   const SkinPicture skin = LoadSkinPicture(QStringLiteral("0201.gif"));
   if (!skin.picture.isNull()) background_ = skin.picture;
-  Text1_->setText(ReadINI(cfg::kSection, cfg::imagefile, ConfigFilePath()));
+  Text1_->setText(ReadSetting(cfg::imagefile));
   makeTopmost();
   showValues(LoadDialogValues());
   makeTopmost();
@@ -239,50 +258,45 @@ void frmSetting::makeTopmost() {
   }
 }
 
-void frmSetting::showValues(const DialogValues& v) {
-  if (v.layout >= 0 && v.layout < int32_t(opt해상도_.size())) opt해상도_[size_t(v.layout)]->setChecked(true);
-  chkUseDualMonitor_->setChecked(v.useDualMonitor);
-  LeftC_->setText(v.leftC);
-  TopC_->setText(v.topC);
-  LeftO_->setText(v.leftO);
-  TopO_->setText(v.topO);
-  Text2_->setPlainText(v.bottomText);
-  Text3_->setPlainText(v.callText);
-  Text4_->setPlainText(v.alarmText);
-  Slider1_->setValue(v.volume);
+template <class Bind>
+void frmSetting::forEachBinding(Bind&& bind) const {
+  // Each value and the control that shows it: the one map, read one way by the opening and the
+  // other way by the close.
+  bind(&DialogValues::layout, opt해상도_);
+  bind(&DialogValues::useDualMonitor, chkUseDualMonitor_);
+  bind(&DialogValues::leftC, LeftC_);
+  bind(&DialogValues::topC, TopC_);
+  bind(&DialogValues::leftO, LeftO_);
+  bind(&DialogValues::topO, TopO_);
+  bind(&DialogValues::bottomText, Text2_);
+  bind(&DialogValues::callText, Text3_);
+  bind(&DialogValues::alarmText, Text4_);
+  bind(&DialogValues::volume, Slider1_);
+  bind(&DialogValues::alarmKind, Combo4_);
+  bind(&DialogValues::gridSize, Combo1_);
+  bind(&DialogValues::preparation, Combo3_);
+  bind(&DialogValues::callTime, Combo2_);
+}
+
+void frmSetting::showValues(const DialogValues& values) {
   SetEntries(Combo4_, kAlarmKindEntries);
-  Combo4_->setCurrentIndex(v.alarmKind);
-  Combo1_->setCurrentIndex(v.gridSize);
-  Combo3_->setCurrentIndex(v.preparation);
-  Combo2_->setCurrentIndex(v.callTime);
+  forEachBinding([&](auto member, const auto& control) { Show(control, values.*member); });
 }
 
 DialogValues frmSetting::shownValues() const {
-  DialogValues v;
-  for (size_t i = 0; i < opt해상도_.size() && v.layout < 0; ++i)
-    if (opt해상도_[i]->isChecked()) v.layout = int32_t(i);
-  v.useDualMonitor = chkUseDualMonitor_->isChecked();
-  v.leftC = LeftC_->text();
-  v.topC = TopC_->text();
-  v.leftO = LeftO_->text();
-  v.topO = TopO_->text();
-  v.bottomText = Text2_->toPlainText();
-  v.callText = Text3_->toPlainText();
-  v.alarmText = Text4_->toPlainText();
-  v.volume = Slider1_->value();
-  v.alarmKind = Combo4_->currentIndex();
-  v.gridSize = Combo1_->currentIndex();
-  v.preparation = Combo3_->currentIndex();
-  v.callTime = Combo2_->currentIndex();
-  return v;
+  DialogValues values;
+  forEachBinding([&](auto member, const auto& control) { values.*member = Held(control); });
+  return values;
 }
 
 void frmSetting::Form_Unload() {
   // Runs once per closing (UnloadForm sees to that), so every key is written once and one new
   // display is made, however often the close is clicked meanwhile.
   DialogValues values = shownValues();
-  StoreDialogValues(values);
+  const IniWriteResult saved = StoreDialogValues(values);
   RestartSibling(QString::fromLatin1(kTakeOutReceptionName), QString::fromLatin1(kTakeOutDisplayName));
+  // Told before the display comes back, which would show the old settings as if they were new.
+  if (!saved.written) ReportUnsavedSettings(saved);
   ShowCallDisplay();
 }
 

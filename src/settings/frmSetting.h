@@ -44,6 +44,9 @@ class frmSetting : public Form {
 
   // Topmost and shown; in front of every window that is not topmost itself.
   void makeTopmost();
+  // Calls bind(member of DialogValues, control) for each of the fourteen values.
+  template <class Bind>
+  void forEachBinding(Bind&& bind) const;
   void showValues(const DialogValues& values);
   DialogValues shownValues() const;
 

@@ -8,7 +8,7 @@
 #include "startup/WindowUnits.h"
 #include "text/Conversions.h"
 #include "log/ErrorHandler.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "log/Log.h"
 #include "log/LogRetention.h"
 #include "platform/MessageBox.h"
@@ -22,8 +22,6 @@ std::function<void()> gLoginOpener;
 constexpr int kVersionMajor = 1;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionRevision = 0;
-
-QString readSetting(const char* key) { return ReadINI(cfg::kSection, key, ConfigFilePath()); }
 }  // namespace
 
 QString CommandLineText() {
@@ -84,15 +82,15 @@ void Main() {
   if (!step(70, [] { WriteLog(QString(40, QLatin1Char('='))); })) return;
   if (!step(71, [] { WriteLog(QStringLiteral("Version: ") + gVersion); })) return;
 
-  if (!step(80, [] { gUseDualMonitor = ToLong(readSetting(cfg::UseDualMonitor)) == 1 ? -1 : 0; })) return;
+  if (!step(80, [] { gUseDualMonitor = ToLong(ReadSetting(cfg::UseDualMonitor)) == 1 ? -1 : 0; })) return;
   if (!step(81, [] {
-        const QString leftC = readSetting(cfg::LeftC);
+        const QString leftC = ReadSetting(cfg::LeftC);
         gLeftC = leftC.isEmpty() ? 1024 : ToLong(leftC);
       }))
     return;
-  if (!step(82, [] { gTopC = ToLong(readSetting(cfg::TopC)); })) return;
-  if (!step(83, [] { gLeftO = ToLong(readSetting(cfg::LeftO)); })) return;
-  if (!step(84, [] { gTopO = ToLong(readSetting(cfg::TopO)); })) return;
+  if (!step(82, [] { gTopC = ToLong(ReadSetting(cfg::TopC)); })) return;
+  if (!step(83, [] { gLeftO = ToLong(ReadSetting(cfg::LeftO)); })) return;
+  if (!step(84, [] { gTopO = ToLong(ReadSetting(cfg::TopO)); })) return;
 
   if (!step(90, [] { RestartSibling(kReceptionProgramName, kCallDisplayProgramName); })) return;
 

@@ -7,12 +7,12 @@
 
 namespace {
 constexpr const char* kCodePage = "windows-949";
-}  // namespace
 
-QByteArray ToAnsi(const QString& text) {
-  QByteArray out;
-  out.reserve(text.size() * 2);
-  // One character at a time, so that each one the code page lacks becomes "?" on its own. An
+// Hands each character of text in turn to take(character, bytes): its bytes in the code page, or
+// an empty view when the code page lacks it. Stops early when take returns false.
+template <class Take>
+void EachCharacter(QStringView text, Take take) {
+  // One character at a time, so that each one the code page lacks is found on its own. An
   // encoder that has reported an error keeps reporting it, so a fresh one takes its place after
   // each. It is constructed in place, never move-assigned: Qt 6.4 gives ICU the address of the
   // converter it constructed as the error callback's context, and after a move-assignment ICU
@@ -22,28 +22,50 @@ QByteArray ToAnsi(const QString& text) {
   for (qsizetype i = 0; i < text.size();) {
     const QChar first = text.at(i);
     if (first.unicode() < 0x80) {
-      out.append(char(first.unicode()));
+      const char ascii = char(first.unicode());
+      if (!take(text.mid(i, 1), QByteArrayView(&ascii, 1))) return;
       ++i;
       continue;
     }
     const bool pair = first.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-    const QStringView character = QStringView(text).mid(i, pair ? 2 : 1);
+    const QStringView character = text.mid(i, pair ? 2 : 1);
     i += character.size();
     // Half a pair is no character; handed to the encoder it would wait for its other half and
     // take the next character with it.
-    if (first.isSurrogate() && !pair) {
-      out.append('?');
-      continue;
+    QByteArray bytes;
+    if (!first.isSurrogate() || pair) {
+      bytes = encoder->encode(character);
+      if (encoder->hasError() || bytes.isEmpty()) {
+        bytes.clear();
+        encoder.emplace(kCodePage);
+      }
     }
-    const QByteArray bytes = encoder->encode(character);
-    if (encoder->hasError() || bytes.isEmpty()) {
-      out.append('?');
-      encoder.emplace(kCodePage);
-    } else {
-      out.append(bytes);
-    }
+    if (!take(character, QByteArrayView(bytes))) return;
   }
+}
+}  // namespace
+
+QByteArray ToAnsi(const QString& text) {
+  QByteArray out;
+  out.reserve(text.size() * 2);
+  EachCharacter(text, [&out](QStringView, QByteArrayView bytes) {
+    if (bytes.isEmpty())
+      out.append('?');
+    else
+      out.append(bytes);
+    return true;
+  });
   return out;
+}
+
+qsizetype AnsiHoldableLength(QStringView text) {
+  qsizetype held = 0;
+  EachCharacter(text, [&held](QStringView character, QByteArrayView bytes) {
+    if (bytes.isEmpty()) return false;
+    held += character.size();
+    return true;
+  });
+  return held;
 }
 
 QString FromAnsi(const QByteArray& bytes) { return DecodeWholeText(bytes, kCodePage).value_or(QString()); }

@@ -14,6 +14,10 @@ QByteArray ToAnsi(const QString& text);
 // other byte sequence that is no character.
 QString FromAnsi(const QByteArray& bytes);
 
+// How many UTF-16 units at the start of text the code page holds: the text up to the first
+// character that ToAnsi turns into "?".
+qsizetype AnsiHoldableLength(QStringView text);
+
 // Whether a charset label read off an HTTP answer stands for this code page. Korean web servers
 // label it in many ways; on the web every one of those labels means code page 949, so such an
 // answer is read with ToAnsi/FromAnsi, never by handing the label to ICU.

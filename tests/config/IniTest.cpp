@@ -1,7 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "FileFaults.h"
 #include "TestKit.h"
 #include "config/Ini.h"
 #include "platform/ProgramFolder.h"
@@ -13,8 +17,8 @@ class IniTest : public ProgramFixture {
  protected:
   QString cfg() const { return ConfigFilePath(); }
   QString read(const QString& key, const QString& section = cfg::kSection) const { return ReadINI(section, key, cfg()); }
-  void write(const QString& key, const QString& value, const QString& section = cfg::kSection) const {
-    WriteINI(section, key, value, cfg());
+  IniWriteResult write(const QString& key, const QString& value, const QString& section = cfg::kSection) const {
+    return WriteINI(section, key, value, cfg());
   }
   void writeCfg(const QByteArray& bytes) const { writeFile("Mirodel.cfg", bytes); }
   QByteArray cfgBytes() const { return readFile("Mirodel.cfg"); }
@@ -35,21 +39,21 @@ QByteArray Cp949Fixture() {
 
 TEST_F(IniTest, ReadsCp949ValuesExactly) {
   writeCfg(Cp949Fixture());
-  EXPECT_EQ(read(cfg::calltext), QStringLiteral("호출되었습니다.!$#crlf!$#카운터로 와 주세요"));
-  EXPECT_EQ(DecodeLineBreaks(read(cfg::calltext)), QStringLiteral("호출되었습니다.\r\n카운터로 와 주세요"));
-  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("오늘도 좋은 하루"));
-  EXPECT_EQ(read(cfg::alarmtext), QStringLiteral("똠양꿍"));
-  EXPECT_EQ(read(cfg::imagefile), QStringLiteral("C:\\사진\\0001.gif"));
-  EXPECT_EQ(read(cfg::ScreenSize), QStringLiteral("2"));
-  EXPECT_EQ(read(cfg::LeftC, "Other"), QStringLiteral("5"));
+  EXPECT_EQ(read(cfg::calltext.name), QStringLiteral("호출되었습니다.!$#crlf!$#카운터로 와 주세요"));
+  EXPECT_EQ(DecodeLineBreaks(read(cfg::calltext.name)), QStringLiteral("호출되었습니다.\r\n카운터로 와 주세요"));
+  EXPECT_EQ(read(cfg::bottomtext.name), QStringLiteral("오늘도 좋은 하루"));
+  EXPECT_EQ(read(cfg::alarmtext.name), QStringLiteral("똠양꿍"));
+  EXPECT_EQ(read(cfg::imagefile.name), QStringLiteral("C:\\사진\\0001.gif"));
+  EXPECT_EQ(read(cfg::ScreenSize.name), QStringLiteral("2"));
+  EXPECT_EQ(read(cfg::LeftC.name, "Other"), QStringLiteral("5"));
 }
 
 TEST_F(IniTest, MissingFileSectionOrKeyReadsEmpty) {
-  EXPECT_EQ(read(cfg::ScreenSize), QString());  // no file
+  EXPECT_EQ(read(cfg::ScreenSize.name), QString());  // no file
   writeCfg(Cp949Fixture());
-  EXPECT_EQ(read(cfg::ScreenSize, "Nowhere"), QString());
-  EXPECT_EQ(read(cfg::LeftC), QString());  // only in another section
-  EXPECT_EQ(read(cfg::alramsound), QString());
+  EXPECT_EQ(read(cfg::ScreenSize.name, "Nowhere"), QString());
+  EXPECT_EQ(read(cfg::LeftC.name), QString());  // only in another section
+  EXPECT_EQ(read(cfg::alramsound.name), QString());
 }
 
 TEST_F(IniTest, ProfileSyntax) {
@@ -65,13 +69,13 @@ TEST_F(IniTest, ProfileSyntax) {
            "[set]\n"
            "LeftC=100\n"                    // a second section of the same name is searched too
            "ScreenSize=5\n");
-  EXPECT_EQ(read(cfg::ScreenSize), QStringLiteral("3"));
-  EXPECT_EQ(read(cfg::calltime), QStringLiteral("10초"));
-  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("'a'b"));
-  EXPECT_EQ(read(cfg::alarmtext), QStringLiteral("\"x'"));
-  EXPECT_EQ(read(cfg::visiblesb1), QStringLiteral("  spaced  "));
-  EXPECT_EQ(read(cfg::LeftC), QStringLiteral("100"));
-  EXPECT_EQ(read(cfg::ScreenSize, " SET "), QStringLiteral("3"));
+  EXPECT_EQ(read(cfg::ScreenSize.name), QStringLiteral("3"));
+  EXPECT_EQ(read(cfg::calltime.name), QStringLiteral("10초"));
+  EXPECT_EQ(read(cfg::bottomtext.name), QStringLiteral("'a'b"));
+  EXPECT_EQ(read(cfg::alarmtext.name), QStringLiteral("\"x'"));
+  EXPECT_EQ(read(cfg::visiblesb1.name), QStringLiteral("  spaced  "));
+  EXPECT_EQ(read(cfg::LeftC.name), QStringLiteral("100"));
+  EXPECT_EQ(read(cfg::ScreenSize.name, " SET "), QStringLiteral("3"));
 }
 
 TEST_F(IniTest, ReadStopsAt254BytesWithoutSplittingACharacter) {
@@ -80,45 +84,47 @@ TEST_F(IniTest, ReadStopsAt254BytesWithoutSplittingACharacter) {
   const QString hangul = QStringLiteral("a") + QString(127, QChar(0xD638));  // 호
   const QByteArray ho = QByteArray::fromHex("C8A3").repeated(127);
   writeCfg("[Set]\r\nbottomtext=" + ascii + "\r\ncalltext=a" + ho + "\r\nalarmtext=" + ho + "\r\n");
-  EXPECT_EQ(read(cfg::bottomtext), QString::fromLatin1(ascii.left(254)));
-  EXPECT_EQ(read(cfg::calltext), hangul.left(127));   // the cut syllable is dropped whole
-  EXPECT_EQ(read(cfg::alarmtext).size(), 127);        // exactly 254 bytes: nothing is dropped
+  EXPECT_EQ(read(cfg::bottomtext.name), QString::fromLatin1(ascii.left(254)));
+  EXPECT_EQ(read(cfg::calltext.name), hangul.left(127));   // the cut syllable is dropped whole
+  EXPECT_EQ(read(cfg::alarmtext.name).size(), 127);        // exactly 254 bytes: nothing is dropped
 }
 
 TEST_F(IniTest, FirstWriteCreatesFileSectionAndKey) {
-  write(cfg::calltext, QStringLiteral("호출되었습니다."));
-  write(cfg::imagefile, QStringLiteral("C:\\똠양꿍\\a.gif"));
+  const IniWriteResult result = write(cfg::calltext.name, QStringLiteral("호출되었습니다."));
+  EXPECT_TRUE(result.written);
+  EXPECT_EQ(result.reason, QString());
+  write(cfg::imagefile.name, QStringLiteral("C:\\똠양꿍\\a.gif"));
   EXPECT_EQ(cfgBytes(), "[Set]\r\ncalltext=" + QByteArray::fromHex("C8A3 C3E2 B5C7 BEFA BDC0 B4CF B4D9 2E") +
                             "\r\nimagefile=C:" + '\x5C' + QByteArray::fromHex("8C63 BEE7 B2E1") + '\x5C' + "a.gif\r\n");
-  EXPECT_EQ(read(cfg::calltext), QStringLiteral("호출되었습니다."));
-  EXPECT_EQ(read(cfg::calltext).size(), 8);
+  EXPECT_EQ(read(cfg::calltext.name), QStringLiteral("호출되었습니다."));
+  EXPECT_EQ(read(cfg::calltext.name).size(), 8);
 }
 
 TEST_F(IniTest, UpdateKeepsEveryOtherLineAndAppendsNewKeysToTheirSection) {
   writeCfg("; shop PC\r\n[Set]\r\nLeftC=1024\r\nscreensize=0\r\n\r\n[Other]\r\nx=1\r\n");
-  write(cfg::ScreenSize, "3");                    // existing key, other case: updated in place
-  write(cfg::TopC, "-20");                        // new key: end of its section, before the blank line
+  write(cfg::ScreenSize.name, "3");                    // existing key, other case: updated in place
+  write(cfg::TopC.name, "-20");                        // new key: end of its section, before the blank line
   write("Key", "v", "New");                       // new section: end of file
-  write(cfg::calltext, "");                       // an empty value is written as empty
+  write(cfg::calltext.name, "");                       // an empty value is written as empty
   EXPECT_EQ(cfgBytes(),
             "; shop PC\r\n[Set]\r\nLeftC=1024\r\nscreensize=3\r\nTopC=-20\r\ncalltext=\r\n\r\n"
             "[Other]\r\nx=1\r\n[New]\r\nKey=v\r\n");
-  EXPECT_EQ(read(cfg::TopC), QStringLiteral("-20"));
-  EXPECT_EQ(read(cfg::calltext), QString());
+  EXPECT_EQ(read(cfg::TopC.name), QStringLiteral("-20"));
+  EXPECT_EQ(read(cfg::calltext.name), QString());
 }
 
 TEST_F(IniTest, LfFileIsRewrittenWithCrLf) {
   writeCfg("[Set]\nLeftC=1\nTopC=2");  // no line end after the last line either
-  write(cfg::LeftC, "7");
+  write(cfg::LeftC.name, "7");
   EXPECT_EQ(cfgBytes(), QByteArray("[Set]\r\nLeftC=7\r\nTopC=2\r\n"));
 }
 
 TEST_F(IniTest, RawLineBreaksAndNulCannotPlantAKey) {
   static const char kRaw[] = "hello\r\nScreenSize=4\nLeftC=9\rx\0y";
-  write(cfg::bottomtext, QString::fromUtf8(kRaw, sizeof kRaw - 1));
-  EXPECT_EQ(read(cfg::ScreenSize), QString());
-  EXPECT_EQ(read(cfg::LeftC), QString());
-  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("hello  ScreenSize=4 LeftC=9 x y"));
+  write(cfg::bottomtext.name, QString::fromUtf8(kRaw, sizeof kRaw - 1));
+  EXPECT_EQ(read(cfg::ScreenSize.name), QString());
+  EXPECT_EQ(read(cfg::LeftC.name), QString());
+  EXPECT_EQ(read(cfg::bottomtext.name), QStringLiteral("hello  ScreenSize=4 LeftC=9 x y"));
   EXPECT_EQ(cfgBytes().count('\n'), 2);
 }
 
@@ -139,30 +145,117 @@ TEST_F(IniTest, SectionOrKeyNameWithALineBreakOrNulWritesNothing) {
   };
   for (const auto& c : cases) WriteINI(c.section, c.key, "4", cfg());
   EXPECT_EQ(cfgBytes(), QByteArray("[Set]\r\nLeftC=1\r\n"));
-  EXPECT_EQ(read(cfg::ScreenSize), QString());
+  EXPECT_EQ(read(cfg::ScreenSize.name), QString());
 }
 
 TEST_F(IniTest, UnencodableCharactersAreWrittenAsQuestionMarks) {
-  write(cfg::bottomtext, QStringLiteral("a\U0001F600b\u0E01c"));
-  EXPECT_EQ(read(cfg::bottomtext), QStringLiteral("a?b?c"));
+  write(cfg::bottomtext.name, QStringLiteral("a\U0001F600b\u0E01c"));
+  EXPECT_EQ(read(cfg::bottomtext.name), QStringLiteral("a?b?c"));
 }
 
 TEST_F(IniTest, WriteReplacesTheFileInsteadOfRewritingItInPlace) {
   writeCfg("[Set]\r\nLeftC=1\r\n");
   QFile before(pathOf("Mirodel.cfg"));
   ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-  write(cfg::LeftC, "2");
+  write(cfg::LeftC.name, "2");
   // A reader that had the old file open still sees it whole: the new content went to another
   // file that then took the name, so no moment exists where the name holds a truncated file.
   EXPECT_EQ(before.readAll(), QByteArray("[Set]\r\nLeftC=1\r\n"));
-  EXPECT_EQ(read(cfg::LeftC), QStringLiteral("2"));
+  EXPECT_EQ(read(cfg::LeftC.name), QStringLiteral("2"));
   EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Mirodel.cfg"});
 }
 
-TEST_F(IniTest, FailedWriteChangesNothing) {
-  const QString missingFolderFile = folder() + "/missing/Mirodel.cfg";
-  WriteINI(cfg::kSection, cfg::LeftC, "5", missingFolderFile);
-  EXPECT_FALSE(QFile::exists(missingFolderFile));
-  EXPECT_EQ(ReadINI(cfg::kSection, cfg::LeftC, missingFolderFile), QString());
+// A write that cannot be done says why, in the system's words, and leaves the folder as it was:
+// the old file whole, no new file beside it. Each case has a program folder of its own.
+TEST_F(IniTest, AWriteThatFailsSaysWhyAndChangesNothing) {
+  const QByteArray old = "[Set]\r\nLeftC=1\r\n";
+  enum class Holds { Nothing, Folder, OldFile };  // what stands at the configuration file's name
+  const struct {
+    const char* folder;
+    Holds holds;
+    mode_t folderMode, fileMode;
+    bool asPlainUser;
+    rlim_t sizeLimit;  // 0: none
+    int error;
+  } cases[] = {
+      {"missing", Holds::Nothing, 0, 0, false, 0, ENOENT},  // the folder is missing too
+      {"a folder at its name", Holds::Folder, 0755, 0755, false, 0, EISDIR},
+      {"read-only file", Holds::OldFile, 0777, 0444, true, 0, EACCES},
+      {"read-only folder", Holds::OldFile, 0555, 0666, true, 0, EACCES},
+      // Rewritten whole, a file that cannot be read would lose every other key.
+      {"unreadable file", Holds::OldFile, 0777, 0222, true, 0, EACCES},
+      // The writing itself fails part way, as on a full disk.
+      {"file size limit", Holds::OldFile, 0755, 0644, false, 64, EFBIG},
+  };
+  ASSERT_TRUE(SetMode(folder(), 0755));  // a plain user may look into the cases' folders
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const QString f = pathOf(c.folder), file = f + "/Mirodel.cfg";
+    if (c.holds == Holds::Folder) {
+      ASSERT_TRUE(QDir().mkpath(file));
+    }
+    if (c.holds == Holds::OldFile) {
+      ASSERT_TRUE(QDir().mkpath(f));
+      writeFile(QString(c.folder) + "/Mirodel.cfg", old);
+      ASSERT_TRUE(SetMode(file, c.fileMode));
+    }
+    if (c.holds != Holds::Nothing) {
+      ASSERT_TRUE(SetMode(f, c.folderMode));
+    }
+    IniWriteResult result;
+    {
+      std::optional<AsPlainUser> plainUser;
+      if (c.asPlainUser) plainUser.emplace();
+      std::optional<FileSizeLimit> limit;
+      if (c.sizeLimit) limit.emplace(c.sizeLimit);
+      result = WriteINI(cfg::kSection, cfg::bottomtext.name, QString(100, 'x'), file);
+    }
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.reason, QString::fromLocal8Bit(std::strerror(c.error)));
+    const QStringList left = QDir(f).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, c.holds == Holds::Nothing ? QStringList() : QStringList{"Mirodel.cfg"});
+    if (c.holds != Holds::Nothing) {
+      ASSERT_TRUE(SetMode(f, 0755));
+    }
+    if (c.holds == Holds::OldFile) {
+      ASSERT_TRUE(SetMode(file, 0644));
+      EXPECT_EQ(readFile(QString(c.folder) + "/Mirodel.cfg"), old);
+    }
+    if (c.holds == Holds::Folder) {
+      EXPECT_TRUE(QFileInfo(file).isDir());
+    }
+  }
+}
+
+// Whatever is written reads back as it was given: a value that the read would trim or unquote
+// goes inside a pair of quotes, which the read drops again; every other value stays as it is.
+TEST_F(IniTest, ValuesReadBackExactlyAsWritten) {
+  const QByteArray closed = QByteArray::fromHex("bfc0b4c320c8deb9ab");  // 오늘 휴무
+  const QString a253(253, 'a');
+  const struct {
+    QString value;
+    QByteArray stored;
+  } cases[] = {
+      {QStringLiteral("\"오늘 휴무\""), "\"\"" + closed + "\"\""},
+      {QStringLiteral("오늘 휴무"), closed},
+      {"a ", "\"a \""},
+      {" a", "\" a\""},
+      {"\ta", "\"\ta\""},
+      {" ", "\" \""},
+      {"'x'", "\"'x'\""},
+      {"\"\"", "\"\"\"\""},
+      {"\" a \"", "\"\" a \"\""},
+      {"\"", "\""},              // a lone quote is no pair
+      {"\"a'", "\"a'"},          // nor are two different ones
+      {"a \"b\"", "a \"b\""},  // quotes that do not enclose the value
+      {"", ""},
+      {a253 + " ", "\"" + a253.toLatin1() + " \""},  // 254 bytes within its quotes: read whole
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.toStdString());
+    ASSERT_TRUE(write(cfg::bottomtext.name, c.value).written);
+    EXPECT_EQ(cfgBytes(), "[Set]\r\nbottomtext=" + c.stored + "\r\n");
+    EXPECT_EQ(read(cfg::bottomtext.name), c.value);
+  }
 }
 }  // namespace

@@ -3,9 +3,6 @@
 
 #include "TestKit.h"
 #include "config/ServiceHost.h"
-#include "config/ConfigKeys.h"
-#include "config/Ini.h"
-#include "platform/ProgramFolder.h"
 
 namespace {
 
@@ -26,21 +23,24 @@ class ServiceHostSetting : public ProgramFixture {};
 // means no host at all, so that the account goes nowhere.
 TEST_F(ServiceHostSetting, ComesFromTheConfigurationOrIsNone) {
   EXPECT_EQ(ServiceHost(), QStringLiteral("127.0.0.1:18080")) << "no configuration file";
+  // The key's line as the file holds it, and the value read from it.
   const struct {
+    const char* line;
     const char* value;
     std::optional<QString> host;
   } cases[] = {
-      {"", QStringLiteral("127.0.0.1:18080")},
-      {"   ", QStringLiteral("127.0.0.1:18080")},
-      {"calls.example.kr:8443", QStringLiteral("calls.example.kr:8443")},
-      {"evil.example/steal?x=", std::nullopt},
-      {"127.0.0.1:99999", std::nullopt},
-      {"https://calls.example.kr", std::nullopt},
+      {"ServiceHost=", "", QStringLiteral("127.0.0.1:18080")},
+      {"ServiceHost=   ", "", QStringLiteral("127.0.0.1:18080")},
+      {"ServiceHost=calls.example.kr:8443", "calls.example.kr:8443", QStringLiteral("calls.example.kr:8443")},
+      {"ServiceHost=evil.example/steal?x=", "evil.example/steal?x=", std::nullopt},
+      {"ServiceHost=127.0.0.1:99999", "127.0.0.1:99999", std::nullopt},
+      {"ServiceHost=https://calls.example.kr", "https://calls.example.kr", std::nullopt},
+      {"ServiceHost=\" shop.example\"", " shop.example", std::nullopt},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.value);
+    SCOPED_TRACE(c.line);
     QFile::remove(pathOf(CurrentClock().now().toString("yyMMdd") + ".log"));
-    WriteINI("Set", "ServiceHost", c.value, ConfigFilePath());
+    writeFile("Mirodel.cfg", "[Set]\r\n" + QByteArray(c.line) + "\r\n");
     EXPECT_EQ(ServiceHost(), c.host);
     const QStringList log = logLines();
     if (c.host) {

@@ -17,7 +17,7 @@
 #include "ScriptedService.h"
 #include "TestKit.h"
 #include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "display/announce/Announcement.h"
 #include "display/announce/Blink.h"
 #include "display/announce/CappedSpeaker.h"
@@ -73,7 +73,7 @@ class CallDisplayTest : public ProgramFixture {
     ProgramFixture::TearDown();
   }
 
-  static void set(const char* key, const QString& value) { WriteINI(cfg::kSection, key, value, ConfigFilePath()); }
+  static void set(const cfg::Key& key, const QString& value) { WriteSetting(key, value); }
   frmAlarm* start() {
     frmAlarm* f = FormInstance<frmAlarm>();
     if (f) f->show();

@@ -16,7 +16,7 @@
 #include "RecordingSound.h"
 #include "TestKit.h"
 #include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "display/frmAlarm.h"
 #include "login/frmLogin.h"
 #include "platform/ProgramFolder.h"
@@ -43,7 +43,7 @@ TEST_F(EndToEnd, SignInThenACallAppearsIsAnnouncedAcknowledgedAndBlinks) {
   const int port = server.start();
   ASSERT_GT(port, 0);
   server.serveShop(std::make_shared<demo::ShopSimulation>(options));
-  WriteINI(cfg::kSection, cfg::ServiceHost, QStringLiteral("127.0.0.1:%1").arg(port), ConfigFilePath());
+  WriteSetting(cfg::ServiceHost, QStringLiteral("127.0.0.1:%1").arg(port));
 
   SetCallDisplayOpener(ShowCallDisplay);
   OpenLoginWindowAtStart();

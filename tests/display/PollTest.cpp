@@ -5,7 +5,7 @@
 #include "ScriptedService.h"
 #include "TestKit.h"
 #include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "display/layout/NoticeLayout.h"
 #include "display/poll/WaitingListPoll.h"
 #include "log/ErrorHandler.h"
@@ -63,7 +63,7 @@ class PollTest : public ProgramFixture {
     gLoginID = QStringLiteral("shop");
     gLoginPW = QStringLiteral("pa ss&1");
     display.LoadIntervalMs = 10000;
-    WriteINI(cfg::kSection, cfg::calltext, QStringLiteral("호출되었습니다.!$#crlf!$#카운터로 오세요"), ConfigFilePath());
+    WriteSetting(cfg::calltext, QStringLiteral("호출되었습니다.!$#crlf!$#카운터로 오세요"));
   }
   void TearDown() override {
     SetHttpTransport(nullptr);

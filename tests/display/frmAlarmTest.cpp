@@ -9,7 +9,7 @@
 #include "display/frmAlarm.h"
 #include "state/ProgramState.h"
 #include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -28,8 +28,8 @@ class FrmAlarmTest : public ProgramFixture {
     ProgramFixture::TearDown();
   }
 
-  void set(const char* key, const QString& value) { WriteINI(cfg::kSection, key, value, ConfigFilePath()); }
-  QString get(const char* key) { return ReadINI(cfg::kSection, key, ConfigFilePath()); }
+  void set(const cfg::Key& key, const QString& value) { WriteSetting(key, value); }
+  QString get(const cfg::Key& key) { return ReadSetting(key); }
 
   frmAlarm* load() {
     frmAlarm* f = FormInstance<frmAlarm>();

@@ -15,7 +15,7 @@
 #include "state/ProgramState.h"
 #include "config/ConfigKeys.h"
 #include "net/HttpTransport.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
@@ -69,7 +69,7 @@ class LoginRequestTest : public LoginWindowFixture {
       }
     }
     ASSERT_GT(server->start("127.0.0.1", port), 0);
-    WriteINI(cfg::kSection, cfg::ServiceHost, host(), ConfigFilePath());
+    WriteSetting(cfg::ServiceHost, host());
     transport = std::make_unique<CurlTransport>(options);
     SetHttpTransport(transport.get());
   }

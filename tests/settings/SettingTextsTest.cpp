@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
-#include "config/Ini.h"
-#include "platform/ProgramFolder.h"
+#include "config/Configuration.h"
 #include "settings/SettingTexts.h"
 
 namespace {
@@ -32,14 +31,16 @@ TEST(SettingTexts, EveryLineBreakIsStoredOnOneLine) {
 class SettingTextsFile : public ProgramFixture {};
 
 TEST_F(SettingTextsFile, ATwoLineCallTextComesBackAsTwoLines) {
-  WriteINI("Set", "calltext", StoredText(SettingText::LineCoded, QStringLiteral("첫 줄\n둘째 줄")), ConfigFilePath());
+  ASSERT_TRUE(WriteSetting(cfg::calltext, StoredText(SettingText::LineCoded, QStringLiteral("첫 줄\n둘째 줄"))).written);
   // One line in the file, in the Windows Korean code page.
   EXPECT_EQ(readFile("Mirodel.cfg"),
             "[Set]\r\ncalltext=" + QByteArray::fromHex("c3b920c1d921242363726c66212423b5d1c2b020c1d9") + "\r\n");
-  EXPECT_EQ(ShownLineCodedText(ReadINI("Set", "calltext", ConfigFilePath())), QStringLiteral("첫 줄\r\n둘째 줄"));
-  // Cut at the first NUL; the code in capitals is no code.
-  EXPECT_EQ(ShownLineCodedText(QString::fromUtf8("a!$#crlf!$#b\0c", 14)), QStringLiteral("a\r\nb"));
-  EXPECT_EQ(ShownLineCodedText(QStringLiteral("a!$#CRLF!$#b")), QStringLiteral("a!$#CRLF!$#b"));
+  EXPECT_EQ(ReadSettingLines(cfg::calltext), QStringLiteral("첫 줄\r\n둘째 줄"));
+  // Cut at the first NUL (a file edited by hand may hold one); the code in capitals is no code.
+  static const char kByHand[] = "[Set]\r\ncalltext=a!$#crlf!$#b\0c\r\nalarmtext=a!$#CRLF!$#b\r\n";
+  writeFile("Mirodel.cfg", QByteArray(kByHand, sizeof kByHand - 1));
+  EXPECT_EQ(ReadSettingLines(cfg::calltext), QStringLiteral("a\r\nb"));
+  EXPECT_EQ(ReadSettingLines(cfg::alarmtext), QStringLiteral("a!$#CRLF!$#b"));
 }
 
 TEST(SettingTexts, BytesCountTheStoredForm) {
@@ -50,7 +51,7 @@ TEST(SettingTexts, BytesCountTheStoredForm) {
 
 TEST(SettingTexts, AnInsertionKeepsWhatFitsIn254Bytes) {
   const QString a250(250, 'a'), a253(253, 'a');
-  const QString emoji = QStringLiteral("\U0001F600");  // not in the code page: one "?", two UTF-16 units
+  const QString emoji = QStringLiteral("\U0001F600");  // two UTF-16 units
   const struct {
     SettingText kind;
     QString before, inserted, after;
@@ -66,10 +67,22 @@ TEST(SettingTexts, AnInsertionKeepsWhatFitsIn254Bytes) {
       {SettingText::LineCoded, QString(244, 'a'), "\r\n", "", 2},
       {SettingText::LineCoded, QString(243, 'a'), "가\n", "", 1},
       {SettingText::Bottom, a253, "\n", "", 1},
-      // A character of two units is kept whole or not at all.
-      {SettingText::Bottom, QString(252, 'a'), emoji + emoji, "", 4},
+      // The run ends before the first character that code page 949 lacks (each checked with
+      // Python's cp949 codec and ICU's uconv): 😀 ¢ é ₩ ✓ ก. It holds € A2E6, ♥ A2BE, ① A8E7,
+      // 中 F1E9, ￦ A3DC.
+      {SettingText::Bottom, "x", QStringLiteral("€♥①中￦"), "y", 5},
+      {SettingText::Bottom, "x", QStringLiteral("가") + emoji + QStringLiteral("나"), "y", 1},
+      {SettingText::Bottom, "", QStringLiteral("a¢b"), "", 1},
+      {SettingText::Bottom, "", QStringLiteral("aéb"), "", 1},
+      {SettingText::Bottom, "", QStringLiteral("a₩b"), "", 1},
+      {SettingText::Bottom, "", QStringLiteral("a✓b"), "", 1},
+      {SettingText::Bottom, "", QStringLiteral("aกb"), "", 1},
+      {SettingText::LineCoded, "", "a\n" + emoji, "", 2},
+      {SettingText::Bottom, QString(252, 'a'), emoji + emoji, "", 0},
       {SettingText::Bottom, a253, "b" + emoji, "", 1},
-      {SettingText::Bottom, a253, emoji + "b", "", 2},
+      {SettingText::Bottom, a253, emoji + "b", "", 0},
+      {SettingText::Bottom, "", QString(300, 'x') + emoji, "", 254},  // the length ends it first
+      {SettingText::LineCoded, "", emoji + QString(100000, 'x'), "", 0},
       // A huge paste into an empty box.
       {SettingText::LineCoded, "", QString(100000, 'x'), "", 254},
       {SettingText::LineCoded, "", QString(1000, QChar(0xD7A3)), "", 127},

@@ -1,4 +1,7 @@
 // What closing the settings window stores, and in which order.
+#include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
@@ -30,7 +33,7 @@ TEST_F(SettingsSaveTest, EveryKeyIsWrittenInItsOrder) {
   v.topC = "2";
   v.leftO = "3";
   v.topO = "4";
-  StoreDialogValues(v);
+  EXPECT_TRUE(StoreDialogValues(v).written);
   // Each key went in as new, so the file lists them in the order they were written.
   EXPECT_EQ(readFile("Mirodel.cfg"),
             "[Set]\r\nScreenSize=1\r\nbottomtext=b\r\ncalltext=c\r\nalarmtext=d\r\nalramsound=30\r\nalramkind=3\r\n"
@@ -53,6 +56,20 @@ TEST_F(SettingsSaveTest, AnUntouchedCloseStoresWhatTheOpeningShowed) {
                 QByteArray::fromHex("c8a3c3e2b5c7befabdc0b4cfb4d92e") +
                 "\r\nScreenSize=0\r\nbottomtext=\r\nalarmtext=\r\nalramkind=0\r\nUseDualMonitor=0\r\n"
                 "LeftC=1024\r\nTopC=0\r\nLeftO=0\r\nTopO=0\r\n");
+}
+
+// A configuration file that cannot be written: the result says why, and the shared state, where
+// the next display takes its place from, is set all the same.
+TEST_F(SettingsSaveTest, AFailedSaveSaysWhyAndStillSetsTheState) {
+  ASSERT_TRUE(QDir().mkpath(pathOf("Mirodel.cfg")));
+  DialogValues v;
+  v.layout = 2;
+  v.useDualMonitor = true;
+  v.leftC = "7";
+  const IniWriteResult result = StoreDialogValues(v);
+  EXPECT_FALSE(result.written);
+  EXPECT_EQ(result.reason, QString::fromLocal8Bit(std::strerror(EISDIR)));
+  EXPECT_EQ(QList<int32_t>({gScreenSize, gUseDualMonitor, gLeftC}), QList<int32_t>({2, -1, 7}));
 }
 
 TEST_F(SettingsSaveTest, PositionsAreReadLeniently) {

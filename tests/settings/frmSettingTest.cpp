@@ -13,8 +13,13 @@
 #include <QScreen>
 #include <QSlider>
 
+#include <cerrno>
+#include <cstring>
+
 #include "FakeProcessTable.h"
+#include "FileFaults.h"
 #include "SettingsWindowFixture.h"
+#include "text/AnsiText.h"
 
 namespace {
 class FrmSettingTest : public SettingsWindowFixture {};
@@ -287,6 +292,113 @@ TEST_F(FrmSettingTest, TextBoxesHoldNoMoreThanAKeyReadReturns) {
   EXPECT_EQ(control<QPlainTextEdit>("Text3")->toPlainText(), QString(245, 'a') + QStringLiteral("가나다라"));
   EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), QString(127, QChar(0xB611)));
   EXPECT_EQ(control<QPlainTextEdit>("Text4")->toPlainText(), QStringLiteral("줄\n") + QString(242, 'x'));
+}
+
+// Quotes around a text and blanks at its ends are the shop's: the next opening shows them again.
+TEST_F(FrmSettingTest, QuotesAndOuterBlanksComeBackAsTyped) {
+  ASSERT_NE(openFromDisplay(), nullptr);
+  control<QPlainTextEdit>("Text2")->setPlainText(QStringLiteral("\"오늘 휴무\""));
+  control<QPlainTextEdit>("Text3")->setPlainText(QStringLiteral(" 호출 "));
+  clickClose();
+  // 오늘 휴무 BFC0 B4C3 20 C8DE B9AB, 호출 C8A3 C3E2
+  const QByteArray file = readFile("Mirodel.cfg");
+  EXPECT_TRUE(file.contains("\r\nbottomtext=\"\"" + QByteArray::fromHex("bfc0b4c320c8deb9ab") + "\"\"\r\n"));
+  EXPECT_TRUE(file.contains("\r\ncalltext=\" " + QByteArray::fromHex("c8a3c3e2") + " \"\r\n"));
+  QTest::mouseClick(LoadedForm<frmAlarm>()->findChild<QLabel*>("lblConfig"), Qt::LeftButton);
+  ASSERT_NE(LoadedForm<frmSetting>(), nullptr);
+  EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral("\"오늘 휴무\""));
+  EXPECT_EQ(control<QPlainTextEdit>("Text3")->toPlainText(), QStringLiteral(" 호출 "));
+}
+
+// What the code page of the file cannot hold is refused as it comes, whether a key writes it, an
+// input method commits it or it is pasted: the box shows what the file holds.
+TEST_F(FrmSettingTest, CharactersTheFileCannotHoldAreRefusedAtInput) {
+  ASSERT_NE(openFromDisplay(), nullptr);
+  auto* bottom = control<QPlainTextEdit>("Text2");
+  QKeyEvent emojiKey(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\U0001F600"));
+  QCoreApplication::sendEvent(bottom, &emojiKey);
+  type(bottom, QStringLiteral("€é₩♥"));  // each committed by the input method: € and ♥ go in
+  paste(bottom, QStringLiteral("가¢나"));  // stops before ¢
+  EXPECT_EQ(bottom->toPlainText(), QStringLiteral("€♥가"));
+  auto* call = control<QPlainTextEdit>("Text3");
+  call->clear();
+  paste(call, QStringLiteral("①\n\U0001F600"));
+  EXPECT_EQ(call->toPlainText(), QStringLiteral("①\n"));
+  clickClose();
+  // € A2E6, ♥ A2BE, 가 B0A1, ① A8E7, as Python's cp949 codec and ICU's uconv write them.
+  const QByteArray file = readFile("Mirodel.cfg");
+  EXPECT_TRUE(file.contains("\r\nbottomtext=" + QByteArray::fromHex("a2e6a2beb0a1") + "\r\n")) << file.toHex().toStdString();
+  EXPECT_TRUE(file.contains("\r\ncalltext=" + QByteArray::fromHex("a8e7") + "!$#crlf!$#\r\n")) << file.toHex().toStdString();
+  QTest::mouseClick(LoadedForm<frmAlarm>()->findChild<QLabel*>("lblConfig"), Qt::LeftButton);
+  ASSERT_NE(LoadedForm<frmSetting>(), nullptr);
+  EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral("€♥가"));
+  EXPECT_EQ(control<QPlainTextEdit>("Text3")->toPlainText(), QStringLiteral("①\n"));
+}
+
+// A close whose save fails says so once (not once per key): one line in the main log naming the
+// file and the reason, and one box, shown before the display comes back. The tests run as root,
+// whom modes do not stop: AsPlainUser makes them count for the close.
+TEST_F(FrmSettingTest, ASaveThatFailsIsToldOnceBeforeTheDisplayComesBack) {
+  const struct {
+    const char* folder;
+    bool folderAtItsName;  // else a file with fileMode
+    mode_t folderMode, fileMode;
+    int error;
+    bool logWritable;
+  } cases[] = {
+      {"a folder named Mirodel.cfg", true, 0777, 0, EISDIR, true},
+      {"read-only Mirodel.cfg", false, 0777, 0444, EACCES, true},
+      {"read-only program folder", false, 0555, 0666, EACCES, false},  // nor can its log be written
+  };
+  ASSERT_TRUE(SetMode(folder(), 0755));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const QString programFolder = pathOf(c.folder), file = programFolder + "/Mirodel.cfg";
+    ASSERT_TRUE(QDir().mkpath(programFolder));
+    SetProgramFolder(programFolder);
+    if (c.folderAtItsName) {
+      ASSERT_TRUE(QDir().mkpath(file));
+    }
+    ASSERT_NE(openFromDisplay(), nullptr);
+    EXPECT_TRUE(boxes.empty()) << "the loads' own writes tell nothing";
+    type(control<QPlainTextEdit>("Text2"), QStringLiteral("new"));
+    if (!c.folderAtItsName) {
+      ASSERT_TRUE(SetMode(file, c.fileMode));
+    }
+    ASSERT_TRUE(SetMode(programFolder, c.folderMode));
+    bool displayAtTheBox = true;
+    SetMessageHandler([&](const QString& text, MsgIcon icon) {
+      boxes.push_back({text, icon});
+      displayAtTheBox = LoadedForm<frmAlarm>() != nullptr;
+    });
+    {
+      AsPlainUser plainUser;
+      clickClose();
+    }
+    SetMode(programFolder, 0755);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("설정을 저장하지 못했습니다.\n") + file);
+    EXPECT_EQ(boxes[0].icon, MsgIcon::Critical);
+    EXPECT_FALSE(displayAtTheBox);
+    EXPECT_NE(LoadedForm<frmAlarm>(), nullptr) << "the display comes back all the same";
+    EXPECT_EQ(LoadedForm<frmSetting>(), nullptr);
+    const QString log = QString(c.folder) + "/" + CurrentClock().now().toString("yyMMdd") + ".log";
+    const QStringList told = FromAnsi(readFile(log)).split("\r\n").filter(QStringLiteral("저장하지 못했습니다"));
+    if (c.logWritable) {
+      ASSERT_EQ(told.size(), 1);
+      EXPECT_TRUE(told[0].endsWith(QStringLiteral("]w)frmSetting->Form_Unload: 설정을 저장하지 못했습니다: ") + file + " (" +
+                                   QString::fromLocal8Bit(std::strerror(c.error)) + ")"))
+          << told[0].toStdString();
+    } else {
+      EXPECT_TRUE(told.isEmpty());
+    }
+    if (!c.folderAtItsName) {
+      SetMode(file, 0644);
+      EXPECT_FALSE(readFile(QString(c.folder) + "/Mirodel.cfg").contains("bottomtext=new"));
+    }
+    UnloadForm(LoadedForm<frmAlarm>());
+    boxes.clear();
+  }
 }
 
 TEST_F(FrmSettingTest, TheHiddenImageChooserStoresItsChoice) {

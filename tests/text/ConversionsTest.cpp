@@ -95,6 +95,28 @@ TEST(AnsiText, EachCharacterTheCodePageLacksBecomesOneQuestionMark) {
   for (const auto& c : cases) EXPECT_EQ(ToAnsi(c.text), c.bytes) << c.text.toStdString();
 }
 
+// Checked with Python's cp949 codec and ICU's uconv: the code page holds € ♥ ① 中 ￦ and lacks
+// 😀 ¢ é ₩ ก.
+TEST(AnsiText, HoldableLengthEndsBeforeTheFirstCharacterTheCodePageLacks) {
+  const QChar high(0xD800);
+  const struct {
+    QString text;
+    qsizetype held;
+  } cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {QStringLiteral("€♥①中￦똠"), 6},
+      {QStringLiteral("가😀나"), 1},
+      {QStringLiteral("ab¢"), 2},
+      {QStringLiteral("aé"), 1},
+      {QStringLiteral("₩"), 0},
+      {QStringLiteral("xกy"), 1},
+      {QString(high) + "x", 0},
+      {QStringLiteral("똠") + high, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AnsiHoldableLength(c.text), c.held) << c.text.toStdString();
+}
+
 // The encoder's error report is what turns a missing character into "?": it has to come again
 // for the last of many, each among characters that are there.
 TEST(AnsiText, MissingCharactersAreFoundAfterManyCalls) {

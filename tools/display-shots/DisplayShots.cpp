@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "display/frmAlarm.h"
 #include "platform/Delay.h"
 #include "platform/MessageBox.h"
@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
 
   int failed = 0;
   for (const Shot& s : kShots) {
-    WriteINI(cfg::kSection, cfg::ScreenSize, s.screen, ConfigFilePath());
-    WriteINI(cfg::kSection, cfg::visiblesb2, s.sb2, ConfigFilePath());
-    WriteINI(cfg::kSection, cfg::visiblesb1, s.sb1, ConfigFilePath());
-    WriteINI(cfg::kSection, cfg::bottomtext, "오늘도 찾아 주셔서 감사합니다", ConfigFilePath());
+    WriteSetting(cfg::ScreenSize, s.screen);
+    WriteSetting(cfg::visiblesb2, s.sb2);
+    WriteSetting(cfg::visiblesb1, s.sb1);
+    WriteSetting(cfg::bottomtext, "오늘도 찾아 주셔서 감사합니다");
     gUseDualMonitor = s.dual;
     gLeftC = gTopC = 0;
     ShowCallDisplay();

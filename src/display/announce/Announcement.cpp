@@ -1,7 +1,7 @@
 #include "display/announce/Announcement.h"
 
 #include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "display/announce/ChimePlayer.h"
 #include "display/announce/Speaker.h"
 #include "platform/Delay.h"
@@ -14,7 +14,7 @@ QString SpokenText(const QString& number, const QString& announcementText) {
 }
 
 QString StoredAnnouncementText() {
-  return DecodeLineBreaks(TrimNull(ReadINI(cfg::kSection, cfg::alarmtext, ConfigFilePath())));
+  return ReadSettingLines(cfg::alarmtext);
 }
 
 void Announce(const QString& numberTag, const AnnouncementWindow& window) {

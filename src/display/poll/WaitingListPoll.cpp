@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "config/ConfigKeys.h"
-#include "config/Ini.h"
+#include "config/Configuration.h"
 #include "display/layout/NoticeLayout.h"
 #include "log/ErrorHandler.h"
 #include "log/Log.h"
@@ -23,7 +23,7 @@ const QString kPollSuffix = QString::fromLatin1(kPollLogSuffix);
 bool IsOutage(const HttpResult& result) { return result.status == 0 || result.status >= 500; }
 
 QString CallMessage() {
-  return DecodeLineBreaks(TrimNull(ReadINI(QString::fromLatin1(cfg::kSection), QString::fromLatin1(cfg::calltext), ConfigFilePath())));
+  return ReadSettingLines(cfg::calltext);
 }
 
 void Acknowledge(const QString& num) {
