@@ -1,6 +1,6 @@
 #pragma once
-// The configuration file: an INI file in the code page of the program's texts (Windows code page
-// 949), read and written one key at a time, with these rules:
+// The configuration file: an INI file in the code page of the program's texts (code page 949),
+// read and written one key at a time, with these rules:
 // - "[name]" opens a section; "key=value" lines belong to the section above them;
 // - section and key names match without regard to letter case; blanks around names and values
 //   are ignored; one pair of matching quotes ("..." or '...') around a value is dropped on read;

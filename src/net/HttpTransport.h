@@ -30,8 +30,8 @@
 //   certificate did not verify.
 // - Logged requests never show the password (MaskPassWord).
 // - The answer is decoded by the charset its Content-Type names (every Korean label as the
-//   Windows code page 949, see IsAnsiCodePageName); without one as UTF-8 when the bytes are valid
-//   UTF-8, else as the Windows code page 949.
+//   code page 949, see IsAnsiCodePageName); without one as UTF-8 when the bytes are valid
+//   UTF-8, else as the code page 949.
 //
 // The program's windows and their tests go through the HttpTransport seam:
 // SetHttpTransport(&fake) makes every GetWinHttp call in the program go to the fake.
@@ -101,6 +101,6 @@ HttpResult PostWinHttp(const QString& address, const QString& formData);
 
 // Decodes an answer body as a whole (a character cut off at its end reads as one U+FFFD): by the
 // charset the Content-Type value names when Qt or ICU knows it (every label of the Korean code page
-// meaning the Windows code page 949), else as UTF-8 when the bytes are valid UTF-8, else as the
-// Windows code page 949.
+// meaning the code page 949), else as UTF-8 when the bytes are valid UTF-8, else as the
+// code page 949.
 QString DecodeAnswer(const QByteArray& body, const QByteArray& contentType);

@@ -24,7 +24,7 @@ class IniTest : public ProgramFixture {
   QByteArray cfgBytes() const { return readFile("Mirodel.cfg"); }
 };
 
-// A configuration as a shop PC holds it, byte for byte: the Windows code page 949, CR LF, names
+// A configuration as a shop's computer holds it, byte for byte: code page 949, CR LF, names
 // in mixed case, a second section.
 QByteArray Cp949Fixture() {
   return "[Set]\r\ncalltext=" +
@@ -33,7 +33,7 @@ QByteArray Cp949Fixture() {
          QByteArray::fromHex("C4AB BFEE C5CD B7CE 20 BFCD 20 C1D6 BCBC BFE4") + "\r\nScreenSize=2\r\nbottomtext=" +
          QByteArray::fromHex("BFC0 B4C3 B5B5 20 C1C1 C0BA 20 C7CF B7E7") +  // 오늘도 좋은 하루
          "\r\nalarmtext=" + QByteArray::fromHex("8C63 BEE7 B2E1") +        // 똠양꿍
-         "\r\nimagefile=C:" + '\x5C' + QByteArray::fromHex("BBE7 C1F8") + '\x5C' + "0001.gif" +  // C:\사진\0001.gif
+         "\r\nimagefile=" + '\x5C' + QByteArray::fromHex("BBE7 C1F8") + '\x5C' + "0001.gif" +  // \사진\0001.gif
          "\r\n\r\n[Other]\r\nLeftC=5\r\n";
 }
 
@@ -43,7 +43,7 @@ TEST_F(IniTest, ReadsCp949ValuesExactly) {
   EXPECT_EQ(DecodeLineBreaks(read(cfg::calltext.name)), QStringLiteral("호출되었습니다.\r\n카운터로 와 주세요"));
   EXPECT_EQ(read(cfg::bottomtext.name), QStringLiteral("오늘도 좋은 하루"));
   EXPECT_EQ(read(cfg::alarmtext.name), QStringLiteral("똠양꿍"));
-  EXPECT_EQ(read(cfg::imagefile.name), QStringLiteral("C:\\사진\\0001.gif"));
+  EXPECT_EQ(read(cfg::imagefile.name), QStringLiteral("\\사진\\0001.gif"));
   EXPECT_EQ(read(cfg::ScreenSize.name), QStringLiteral("2"));
   EXPECT_EQ(read(cfg::LeftC.name, "Other"), QStringLiteral("5"));
 }
@@ -93,21 +93,21 @@ TEST_F(IniTest, FirstWriteCreatesFileSectionAndKey) {
   const IniWriteResult result = write(cfg::calltext.name, QStringLiteral("호출되었습니다."));
   EXPECT_TRUE(result.written);
   EXPECT_EQ(result.reason, QString());
-  write(cfg::imagefile.name, QStringLiteral("C:\\똠양꿍\\a.gif"));
+  write(cfg::imagefile.name, QStringLiteral("\\똠양꿍\\a.gif"));
   EXPECT_EQ(cfgBytes(), "[Set]\r\ncalltext=" + QByteArray::fromHex("C8A3 C3E2 B5C7 BEFA BDC0 B4CF B4D9 2E") +
-                            "\r\nimagefile=C:" + '\x5C' + QByteArray::fromHex("8C63 BEE7 B2E1") + '\x5C' + "a.gif\r\n");
+                            "\r\nimagefile=" + '\x5C' + QByteArray::fromHex("8C63 BEE7 B2E1") + '\x5C' + "a.gif\r\n");
   EXPECT_EQ(read(cfg::calltext.name), QStringLiteral("호출되었습니다."));
   EXPECT_EQ(read(cfg::calltext.name).size(), 8);
 }
 
 TEST_F(IniTest, UpdateKeepsEveryOtherLineAndAppendsNewKeysToTheirSection) {
-  writeCfg("; shop PC\r\n[Set]\r\nLeftC=1024\r\nscreensize=0\r\n\r\n[Other]\r\nx=1\r\n");
+  writeCfg("; shop\r\n[Set]\r\nLeftC=1024\r\nscreensize=0\r\n\r\n[Other]\r\nx=1\r\n");
   write(cfg::ScreenSize.name, "3");                    // existing key, other case: updated in place
   write(cfg::TopC.name, "-20");                        // new key: end of its section, before the blank line
   write("Key", "v", "New");                       // new section: end of file
   write(cfg::calltext.name, "");                       // an empty value is written as empty
   EXPECT_EQ(cfgBytes(),
-            "; shop PC\r\n[Set]\r\nLeftC=1024\r\nscreensize=3\r\nTopC=-20\r\ncalltext=\r\n\r\n"
+            "; shop\r\n[Set]\r\nLeftC=1024\r\nscreensize=3\r\nTopC=-20\r\ncalltext=\r\n\r\n"
             "[Other]\r\nx=1\r\n[New]\r\nKey=v\r\n");
   EXPECT_EQ(read(cfg::TopC.name), QStringLiteral("-20"));
   EXPECT_EQ(read(cfg::calltext.name), QString());

@@ -500,7 +500,7 @@ TEST(DecodeAnswer, CharsetThenUtf8ThenCp949) {
     QByteArray body, contentType;
     QString expected;
   } cases[] = {
-      // Korean servers label the Windows code page "euc-kr" and the like.
+      // Korean servers label code page 949 "euc-kr" and the like.
       {cp949, "text/plain; charset=euc-kr", hangul},
       {cp949, "text/html;charset=\"EUC-KR\"", hangul},
       {cp949, "text/html; charset=ks_c_5601-1987", hangul},

@@ -94,7 +94,7 @@ TEST_F(OnScreen, DisplaySettingsDisplay) {
   EXPECT_EQ(back.pixelColor(700, 100), QColor(Qt::black)) << "the settings window is gone, the display is 640 wide";
   EXPECT_NE(back.pixelColor(320, 100), QColor(Qt::black));
 
-  // Stored in the Windows Korean code page, each value on its line.
+  // Stored in code page 949, each value on its line.
   const QByteArray cfg = readFile("Mirodel.cfg");
   EXPECT_TRUE(cfg.contains("\r\nScreenSize=3\r\n")) << cfg.toStdString();
   EXPECT_TRUE(cfg.contains("\r\nvisiblesb2=0\r\n"));

@@ -32,7 +32,7 @@ class SettingTextsFile : public ProgramFixture {};
 
 TEST_F(SettingTextsFile, ATwoLineCallTextComesBackAsTwoLines) {
   ASSERT_TRUE(WriteSetting(cfg::calltext, StoredText(SettingText::LineCoded, QStringLiteral("첫 줄\n둘째 줄"))).written);
-  // One line in the file, in the Windows Korean code page.
+  // One line in the file, in code page 949.
   EXPECT_EQ(readFile("Mirodel.cfg"),
             "[Set]\r\ncalltext=" + QByteArray::fromHex("c3b920c1d921242363726c66212423b5d1c2b020c1d9") + "\r\n");
   EXPECT_EQ(ReadSettingLines(cfg::calltext), QStringLiteral("첫 줄\r\n둘째 줄"));
