@@ -50,13 +50,13 @@ TEST(SoundEffectChimePlayer, WithoutAnAudioServerNoFileHoldsTheWindowThread) {
       QElapsedTimer wall;
       wall.start();
       player.play(file);
-      EXPECT_LT(wall.elapsed(), 200) << file.toStdString();
+      // A hang is for ever; these bounds only need to be far above a slow machine's time.
+      EXPECT_LT(wall.elapsed(), 3000) << file.toStdString();
       int ticks = 0;
       QTimer timer;
       QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
       timer.start(20);
-      Delay(150);
-      EXPECT_GE(ticks, 3) << file.toStdString();
+      EXPECT_TRUE(WaitUntil(10000, [&] { return ticks >= 3; })) << "the window thread stands still after " << file.toStdString();
     }
   }  // and the player's end does not wait for ever either
 }

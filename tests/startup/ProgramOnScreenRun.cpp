@@ -161,7 +161,13 @@ class ProgramOnScreen : public ::testing::Test {
     if (!audioWhyNot_.isEmpty()) std::cerr << "no audio of our own: " << audioWhyNot_.toStdString() << "\n";
     port_ = server_.start();
     ASSERT_GT(port_, 0);
-    server_.onRequest([this](const demo::RecordedRequest& r) {
+    watch(server_);
+  }
+
+  // Counts the waiting-list requests that reach server, and notes when the last one came.
+  void watch(demo::DemoServer& server) {
+    waitLoads_ = 0;
+    server.onRequest([this](const demo::RecordedRequest& r) {
       if (r.path == "/program/WaitLoad.php") {
         lastWaitLoad_ = Clock::now().time_since_epoch().count();
         ++waitLoads_;
@@ -223,33 +229,37 @@ TEST_F(ProgramOnScreen, CloseEndsTheIdleProgramAtOnce) {
   }
 }
 
-// A call is current at the first poll: the display chimes at once, speaks two seconds later and
+// The shop calls a customer at the display's second poll, ten seconds after the first, when the
+// speech engine has long started: the display chimes at once, speaks two seconds later and
 // acknowledges after the speech. A close in the middle ends the program there: no acknowledgement.
 TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
   demo::ShopSimulation shop(demo::ShopOptions{{{"demo", "1234"}}});
-  shop.waitLoad("demo", "1234", 0);  // starts the shop's clock
+  const std::string noCall = shop.waitLoad("demo", "1234", 0);  // also starts the shop's clock
   for (int i = 0; i < 4; ++i) shop.step();
   ASSERT_NE(shop.currentCall(), nullptr);
-  server_.script("/program/logins.php", {demo::Answer(200, shop.login("demo", "1234"))});
-  server_.script("/program/waitloading.php", {demo::Answer(200, shop.waitLoading("demo", "1234", 0))});
-  server_.script("/program/WaitLoad.php", {demo::Answer(200, shop.waitLoad("demo", "1234", 0))});
-  server_.script("/program/waitcheck.php", {demo::Answer(200, "result[OK]result")});
 
   struct Moment {
     const char* name;
     int afterPollMs;  // after the answer that carried the call went out
   };
   for (const Moment& moment : {Moment{"during the chime", 400}, Moment{"during the speech", 2700}}) {
-    ProgramRun program(ConfigFor(port_));
-    const size_t acksBefore = server_.requestCount("/program/waitcheck.php");
+    demo::DemoServer server;
+    ASSERT_GT(server.start(), 0);
+    server.script("/program/logins.php", {demo::Answer(200, shop.login("demo", "1234"))});
+    server.script("/program/waitloading.php", {demo::Answer(200, shop.waitLoading("demo", "1234", 0))});
+    server.script("/program/WaitLoad.php", {demo::Answer(200, noCall), demo::Answer(200, shop.waitLoad("demo", "1234", 0))});
+    server.script("/program/waitcheck.php", {demo::Answer(200, "result[OK]result")});
+    watch(server);
+    ProgramRun program(ConfigFor(server.port()));
     ASSERT_NO_FATAL_FAILURE(startAndSignIn(program));
+    ASSERT_TRUE(WaitFor(30000, [&] { return waitLoads_ >= 2 || !program.running(); })) << "no second poll";
     const auto since = Clock::now() - Clock::time_point(Clock::duration(lastWaitLoad_.load()));
     const auto wait = std::chrono::milliseconds(moment.afterPollMs) - since;
     if (wait.count() > 0) std::this_thread::sleep_for(wait);
     ASSERT_TRUE(program.running()) << program.ending();
-    ASSERT_EQ(server_.requestCount("/program/waitcheck.php"), acksBefore) << "the call was acknowledged before the click";
+    ASSERT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "the call was acknowledged before the click";
     closeAndExpectGone(program, moment.name);
-    EXPECT_EQ(server_.requestCount("/program/waitcheck.php"), acksBefore) << "acknowledged after the close " << moment.name;
+    EXPECT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "acknowledged after the close " << moment.name;
   }
 }
 

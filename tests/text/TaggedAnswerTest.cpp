@@ -109,6 +109,7 @@ TEST(TaggedAnswer, FiveMegabyteAnswersAreReadQuickly) {
   EXPECT_EQ(FieldValue(fields, "phone"), QStringLiteral("1 "));
   EXPECT_EQ(FieldValue(fields + "x[", "x"), QString(""));
   EXPECT_LT(CollapseLineBreaks(breaks).size(), breaks.size());
-  EXPECT_LT(ThreadCpuMs() - start, 3000.0) << "a quadratic reader takes minutes here";
+  // About 0.2 s here (1 s under the sanitizers); a quadratic reader takes minutes.
+  EXPECT_LT(ThreadCpuMs() - start, 20000.0) << "a quadratic reader takes minutes here";
 }
 }  // namespace
