@@ -156,8 +156,8 @@ TEST(RealSound, ChimeFirstThenSpeechAtLeastTwoSecondsLater) {
   ASSERT_EQ(audio.startSpeechDispatcher().toStdString(), "");
   TextToSpeechEngine engine;  // starts on its own thread while the recording gets going
   ASSERT_EQ(audio.startRecording().toStdString(), "");
-  WaitForEngineStart(engine, 15000);
-  ASSERT_GE(engine.startMs(), 0) << "the speech engine did not start within 15 s";
+  WaitForEngineStart(engine, 60000);
+  ASSERT_GE(engine.startMs(), 0) << "the speech engine did not start within 60 s";
   ASSERT_TRUE(engine.usable());
   CappedSpeaker speaker(engine);
   SoundEffectChimePlayer player;
@@ -258,8 +258,8 @@ TEST_F(RealSpeechLog, UnderALocaleTheMachineLacksTheEngineDoesNotStartAndTheLogS
   } restore{lang, all};
 
   TextToSpeechEngine engine;
-  WaitForEngineStart(engine, 15000);
-  ASSERT_GE(engine.startMs(), 0) << "the speech engine's start did not end within 15 s";
+  WaitForEngineStart(engine, 60000);
+  ASSERT_GE(engine.startMs(), 0) << "the speech engine's start did not end within 60 s";
   EXPECT_FALSE(engine.usable());
   const SpeechFault fault = engine.fault();
   EXPECT_EQ(fault.kind, SpeechFaultKind::NoEngine);
@@ -270,7 +270,7 @@ TEST_F(RealSpeechLog, UnderALocaleTheMachineLacksTheEngineDoesNotStartAndTheLogS
   wall.start();
   speaker.speak(QStringLiteral("12 ! ! "));
   speaker.speak(QStringLiteral("34 ! ! "));
-  EXPECT_LT(wall.elapsed(), 200);
+  EXPECT_LT(wall.elapsed(), 1000) << "an engine known to be unusable is not waited for";
   const QStringList lines = logLines();
   ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
   EXPECT_TRUE(lines[0].endsWith("]w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher "

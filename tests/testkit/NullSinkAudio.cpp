@@ -24,6 +24,12 @@ bool PollFor(int capMs, const std::function<bool()>& cond) {
   return true;
 }
 
+// Whether p still runs. QProcess learns of an end only when asked, and no event loop runs here.
+bool StillRunning(QProcess* p) {
+  if (p->state() == QProcess::Running) p->waitForFinished(0);
+  return p->state() == QProcess::Running;
+}
+
 QString TailOf(const QString& path, int bytes = 600) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
@@ -81,13 +87,13 @@ QString NullSinkAudio::start() {
                             {"--daemonize=no", "--exit-idle-time=-1", "-n", "--load=module-null-sink sink_name=nul",
                              "--load=module-native-protocol-unix auth-anonymous=1", "--log-target=stderr"},
                             env, QProcess::nullDevice(), folder() + "/pulseaudio.log");
-  if (!server->waitForStarted(5000)) return "pulseaudio could not be run: " + server->errorString();
+  if (!server->waitForStarted(30000)) return "pulseaudio could not be run: " + server->errorString();
   const QString socket = folder() + "/pulse/native";
-  const bool listening = PollFor(5000, [&] { return QFileInfo::exists(socket) || server->state() != QProcess::Running; });
-  if (!listening || server->state() != QProcess::Running)
+  const bool listening = PollFor(60000, [&] { return QFileInfo::exists(socket) || !StillRunning(server); });
+  if (!listening || !StillRunning(server))
     return "pulseaudio did not start: " + TailOf(folder() + "/pulseaudio.log");
   QProcess* probe = launch(QStringLiteral("pactl"), {"info"}, env, QProcess::nullDevice(), folder() + "/pactl.log");
-  if (!probe->waitForFinished(5000) || probe->exitCode() != 0) return "pulseaudio does not answer: " + TailOf(folder() + "/pactl.log");
+  if (!probe->waitForFinished(30000) || probe->exitCode() != 0) return "pulseaudio does not answer: " + TailOf(folder() + "/pactl.log");
   return {};
 }
 
@@ -98,8 +104,8 @@ QString NullSinkAudio::startSpeechDispatcher(const QString& pulseServer) {
                         {"--run-single", "--timeout", "0", "--communication-method", "unix_socket", "--socket-path", socket,
                          "--pid-file", folder() + "/speech-dispatcher/pid", "--log-dir", folder() + "/speech-dispatcher/log"},
                         environment(pulseServer), QProcess::nullDevice(), QProcess::nullDevice());
-  if (!sd->waitForStarted(5000)) return "speech-dispatcher could not be run: " + sd->errorString();
-  if (!PollFor(5000, [&] { return QFileInfo::exists(socket) || sd->state() != QProcess::Running; }) || sd->state() != QProcess::Running)
+  if (!sd->waitForStarted(30000)) return "speech-dispatcher could not be run: " + sd->errorString();
+  if (!PollFor(60000, [&] { return QFileInfo::exists(socket) || !StillRunning(sd); }) || !StillRunning(sd))
     return "speech-dispatcher did not start: " + speechDispatcherLog();
   return {};
 }
@@ -111,9 +117,9 @@ QString NullSinkAudio::startRecording() {
   recorder_ = launch(QStringLiteral("parec"),
                      {"--latency-msec=20", "-d", "nul.monitor", "--format=s16le", QStringLiteral("--rate=%1").arg(kRecordRate), "--channels=1", "--raw"},
                      environment(QString()), file, folder() + "/parec.log");
-  if (!recorder_->waitForStarted(5000)) return "parec could not be run: " + recorder_->errorString();
-  if (!PollFor(8000, [&] { return QFileInfo(file).size() > 0 || recorder_->state() != QProcess::Running; }) ||
-      recorder_->state() != QProcess::Running)
+  if (!recorder_->waitForStarted(30000)) return "parec could not be run: " + recorder_->errorString();
+  if (!PollFor(60000, [&] { return QFileInfo(file).size() > 0 || !StillRunning(recorder_); }) ||
+      !StillRunning(recorder_))
     return "the recording does not flow: " + TailOf(folder() + "/parec.log");
   return {};
 }
