@@ -1,5 +1,6 @@
 #include "text/AnsiText.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <optional>
 
@@ -80,5 +81,10 @@ bool IsAnsiCodePageName(QByteArrayView name) {
   const QByteArray trimmed = name.trimmed().toByteArray();
   for (const char* known : kNames)
     if (trimmed.compare(known, Qt::CaseInsensitive) == 0) return true;
-  return false;
+  // ICU knows further labels of Korean tables (ibm-949, ibm-970, "5601", ...) that lack most
+  // syllables. Every such table reads the bytes B0 A1 as 가; no table of another script does. The
+  // probe decodes those two bytes only: a text is never handed to ICU under such a label.
+  if (trimmed.isEmpty()) return false;
+  QStringDecoder probe(trimmed.constData(), QStringConverter::Flag::Stateless);
+  return probe.isValid() && QString(probe.decode(QByteArrayView("\xB0\xA1"))) == QStringLiteral("가");
 }

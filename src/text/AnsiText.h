@@ -1,8 +1,9 @@
 #pragma once
 // Text in the program's code page, code page 949 (Unified Hangul Code, all 11,172 Hangul
-// syllables, 0x5C the backslash): the encoding of the configuration file and the log files. Every conversion goes to ICU under the one name
-// "windows-949": the other names ICU accepts for Korean stand for smaller tables that lose most
-// syllables (such as 똠), so no other name is ever handed to it.
+// syllables, 0x5C the backslash): the encoding of the configuration file and the log files.
+// Every conversion goes to ICU under the one name "windows-949": the other names ICU accepts for
+// Korean (euc-kr, cp949, ibm-949, ...) stand for smaller tables that lose most syllables (such as
+// 똠), so no other name is ever handed to it to convert a text.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -20,5 +21,6 @@ qsizetype AnsiHoldableLength(QStringView text);
 
 // Whether a charset label read off an HTTP answer stands for this code page. Korean web servers
 // label it in many ways; on the web every one of those labels means code page 949, so such an
-// answer is read with ToAnsi/FromAnsi, never by handing the label to ICU.
+// answer is read with FromAnsi, never by handing the label to ICU. Labels are compared, and any
+// other label that ICU takes for a Korean table counts too.
 bool IsAnsiCodePageName(QByteArrayView name);

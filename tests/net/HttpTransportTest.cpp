@@ -504,6 +504,8 @@ TEST(DecodeAnswer, CharsetThenUtf8ThenCp949) {
       {cp949, "text/plain; charset=euc-kr", hangul},
       {cp949, "text/html;charset=\"EUC-KR\"", hangul},
       {cp949, "text/html; charset=ks_c_5601-1987", hangul},
+      {cp949, "text/plain; charset=ibm-949", hangul},  // ICU alone would read 8C63 as "c"
+      {cp949, "text/plain; charset=5601", hangul},
       {utf8, "text/plain; charset=UTF-8", hangul},
       {utf8, "text/plain", hangul},
       {cp949, "text/plain", hangul},

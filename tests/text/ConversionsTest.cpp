@@ -145,8 +145,12 @@ TEST(AnsiText, ACharacterCutOffAtTheEndReadsAsOneReplacementCharacter) {
 }
 
 TEST(AnsiText, KoreanCharsetLabelsNameCodePage949) {
-  for (const char* name : {"euc-kr", "EUC-KR", "ks_c_5601-1987", "cp949", "windows-949", " korean "})
+  // The last four are labels ICU itself maps to Korean tables that lack 똠.
+  for (const char* name : {"euc-kr", "EUC-KR", "ks_c_5601-1987", "cp949", "windows-949", " korean ", "ibm-949", "x-IBM949",
+                           "5601", "ibm-970"})
     EXPECT_TRUE(IsAnsiCodePageName(name)) << name;
-  for (const char* name : {"utf-8", "iso-8859-1", "shift_jis", "", "euc-jp"}) EXPECT_FALSE(IsAnsiCodePageName(name)) << name;
+  // iso-2022-kr is an encoding of its own (7 bits, with escapes), read by its own name.
+  for (const char* name : {"utf-8", "iso-8859-1", "shift_jis", "", "euc-jp", "gbk", "big5", "iso-2022-kr", "no-such-set"})
+    EXPECT_FALSE(IsAnsiCodePageName(name)) << name;
 }
 }  // namespace
