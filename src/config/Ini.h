@@ -27,7 +27,7 @@ struct IniWriteResult {
 
 // Sets key in section of file, creating file, section and key as needed; every other line stays
 // as it was, in its order; a new key goes to the end of its section. The file is replaced as a
-// whole (FileReplace.h), so it is never left half-written. A CR, LF or NUL in the value is
+// whole (platform/WholeFile.h), so it is never left half-written. A CR, LF or NUL in the value is
 // written as a blank: a value always stays on its own line. A value that the read would change
 // (blanks at either end, or enclosed in a pair of quotes itself) is written inside double quotes,
 // so that ReadINI returns it as it was given. A section or key name that holds a CR, LF or NUL is

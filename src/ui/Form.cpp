@@ -54,11 +54,6 @@ void Form::closeEvent(QCloseEvent* event) {
   UnloadForm(this);
 }
 
-bool Form::event(QEvent* event) {
-  HandlerScope scope(this);
-  return QWidget::event(event);
-}
-
 void Form::releaseIfDone() {
   if (!unloading_ || handlersRunning_ != 0 || deletionQueued_) return;
   deletionQueued_ = true;

@@ -12,8 +12,9 @@
 // - The rule that keeps an unloaded window's memory valid: a window is deleted only by a queued
 //   check that finds none of its handlers counted, and everything that enters a window counts as
 //   a handler while it runs: each of our event handlers, timer slots and click slots opens a
-//   `HandlerScope scope(this);`, and ProgramApplication counts every event that Qt delivers to
-//   a window or to any widget inside it. So a wait inside a handler (DoEvents, Delay, WaitUntil,
+//   `HandlerScope scope(this);`, and ProgramApplication (the application object of the program,
+//   its tests and its tools) counts every event that Qt delivers to a window or to any widget
+//   inside it. So a wait inside a handler (DoEvents, Delay, WaitUntil,
 //   a message box) may unload the window, but never free it under the running code.
 // - After such a wait the window may no longer be loaded: check `if (!IsLoaded(this)) return;`,
 //   and code that keeps a pointer to another window across a wait holds a QPointer and checks
@@ -55,8 +56,6 @@ class Form : public QWidget {
   virtual void Form_Unload() {}
 
   void closeEvent(QCloseEvent* event) override;
-  // Every event of the window itself counts as a handler while Qt handles it.
-  bool event(QEvent* event) override;
 
  private:
   friend class HandlerScope;

@@ -20,6 +20,7 @@
 #include "platform/ProgramFolder.h"
 #include "state/ProgramState.h"
 #include "ui/Fonts.h"
+#include "ui/ProgramApplication.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!screen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  ProgramApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   // Off screen nothing reaches the X server, and its pictures would come out black.
   if (screen && QGuiApplication::platformName() == QLatin1String("offscreen")) {

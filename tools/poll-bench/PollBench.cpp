@@ -33,6 +33,7 @@
 #include "platform/ProgramFolder.h"
 #include "state/ProgramState.h"
 #include "ui/Fonts.h"
+#include "ui/ProgramApplication.h"
 
 namespace {
 // Two answers of a busy shop that differ in every cell, so each poll changes the whole board.
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     }
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  ProgramApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutions();
 
