@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
@@ -116,8 +115,7 @@ TEST(SystemProcesses, ShellOpenStartsAnExecutableFileWithoutWaiting) {
   ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   ASSERT_TRUE(ShellOpenFile(script));
   EXPECT_FALSE(QFile::exists(dir.filePath("marker")));  // it did not wait for the program
-  for (int i = 0; i < 300 && !QFile::exists(dir.filePath("marker")); ++i) QThread::msleep(10);
-  EXPECT_TRUE(QFile::exists(dir.filePath("marker")));
+  EXPECT_TRUE(PollFor(3000, [&] { return QFile::exists(dir.filePath("marker")); }));
   EXPECT_FALSE(ShellOpenFile(dir.filePath("missing")));
 }
 }  // namespace

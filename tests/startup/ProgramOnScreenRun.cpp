@@ -38,16 +38,6 @@ constexpr int kGearX = 1024 + 880, kCloseX = 1024 + 993, kButtonY = 30;
 // The settings window stands over the display; its close is the right part of its top bar.
 constexpr int kSettingsCloseX = 1024 + 990;
 
-bool WaitFor(int ms, const std::function<bool()>& done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return done();
-    QThread::msleep(20);
-  }
-  return true;
-}
-
 // One xdotool command; true when it succeeded (for a search: found something).
 bool XDo(const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; }
 bool WindowShown(const QString& title) {
@@ -114,11 +104,7 @@ class ProgramRun {
     pid_ = process_.processId();
   }
 
-  // Asks the system: QProcess learns of the end only when it is asked, and no event loop runs here.
-  bool running() {
-    if (process_.state() == QProcess::Running) process_.waitForFinished(0);
-    return process_.state() == QProcess::Running;
-  }
+  bool running() { return StillRunning(&process_); }
   // Milliseconds from since until the process ended, or -1 when it still runs ms after since.
   qint64 msUntilGone(const QElapsedTimer& since, int ms) {
     if (!process_.waitForFinished(std::max(0, int(ms - since.elapsed())))) return -1;
@@ -185,7 +171,7 @@ class ProgramOnScreen : public ::testing::Test {
   // display has polled.
   void startAndSignIn(ProgramRun& program) {
     ASSERT_NO_FATAL_FAILURE(program.start());
-    ASSERT_TRUE(WaitFor(30000, [&] { return WindowShown("LOGIN") || !program.running(); })) << "no login window";
+    ASSERT_TRUE(PollFor(30000, [&] { return WindowShown("LOGIN") || !program.running(); })) << "no login window";
     ASSERT_TRUE(program.running()) << program.ending();
     QThread::msleep(300);
     const int polls = waitLoads_;
@@ -193,7 +179,7 @@ class ProgramOnScreen : public ::testing::Test {
     Key("Return");  // Enter in the ID box moves on to the password box
     Type("1234");
     Key("Return");  // and in the password box logs in
-    ASSERT_TRUE(WaitFor(30000, [&] { return waitLoads_ > polls || !program.running(); })) << "the display never polled";
+    ASSERT_TRUE(PollFor(30000, [&] { return waitLoads_ > polls || !program.running(); })) << "the display never polled";
     ASSERT_TRUE(program.running()) << program.ending();
   }
 
@@ -252,7 +238,7 @@ TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
     watch(server);
     ProgramRun program(ConfigFor(server.port()));
     ASSERT_NO_FATAL_FAILURE(startAndSignIn(program));
-    ASSERT_TRUE(WaitFor(30000, [&] { return waitLoads_ >= 2 || !program.running(); })) << "no second poll";
+    ASSERT_TRUE(PollFor(30000, [&] { return waitLoads_ >= 2 || !program.running(); })) << "no second poll";
     const auto since = Clock::now() - Clock::time_point(Clock::duration(lastWaitLoad_.load()));
     const auto wait = std::chrono::milliseconds(moment.afterPollMs) - since;
     if (wait.count() > 0) std::this_thread::sleep_for(wait);
@@ -267,7 +253,7 @@ TEST_F(ProgramOnScreen, TheThirdFailedLoginEndsTheProgram) {
   serveShop(600000);
   ProgramRun program(ConfigFor(port_));
   ASSERT_NO_FATAL_FAILURE(program.start());
-  ASSERT_TRUE(WaitFor(30000, [&] { return WindowShown("LOGIN") || !program.running(); })) << "no login window";
+  ASSERT_TRUE(PollFor(30000, [&] { return WindowShown("LOGIN") || !program.running(); })) << "no login window";
   QThread::msleep(300);
   Type("demo");
   Key("Return");
@@ -282,15 +268,15 @@ TEST_F(ProgramOnScreen, TheThirdFailedLoginEndsTheProgram) {
       Key("Return");
     else
       Click(login.x() + 225, login.y() + 477);
-    ASSERT_TRUE(WaitFor(20000, [&] { return server_.requestCount("/program/logins.php") > logins; })) << "attempt " << attempt;
+    ASSERT_TRUE(PollFor(20000, [&] { return server_.requestCount("/program/logins.php") > logins; })) << "attempt " << attempt;
     // The box that tells of the failure has the application's name for its title.
-    ASSERT_TRUE(WaitFor(20000, [&] { return WindowShown("Tessaro") || !program.running(); })) << "no box after attempt " << attempt;
+    ASSERT_TRUE(PollFor(20000, [&] { return WindowShown("Tessaro") || !program.running(); })) << "no box after attempt " << attempt;
     ASSERT_TRUE(program.running()) << program.ending();
     QThread::msleep(300);
     boxClosed.start();
     Key("Return");  // closes the box
     if (attempt < 3) {
-      ASSERT_TRUE(WaitFor(10000, [&] { return !WindowShown("Tessaro"); })) << "the box stays after attempt " << attempt;
+      ASSERT_TRUE(PollFor(10000, [&] { return !WindowShown("Tessaro"); })) << "the box stays after attempt " << attempt;
       ASSERT_TRUE(program.running()) << program.ending();
       QThread::msleep(300);
     }
@@ -315,13 +301,13 @@ TEST_F(ProgramOnScreen, SettingsRoundTripsKeepTheProgramAlive) {
       // xdotool's quick click, as the fault was first seen with: the window system's activation
       // of the display then comes after the display was unloaded.
       XDo({"mousemove", QString::number(kGearX), QString::number(kButtonY), "click", "1"});
-      ASSERT_TRUE(WaitFor(20000, [&] { return WindowShown("Setting") || !program.running(); })) << "no settings window";
+      ASSERT_TRUE(PollFor(20000, [&] { return WindowShown("Setting") || !program.running(); })) << "no settings window";
       QThread::msleep(700);
       ASSERT_TRUE(program.running()) << program.ending();
       EXPECT_FALSE(WindowShown("Tessaro")) << "the display stays beside the settings window";
       const int polls = waitLoads_;
       XDo({"mousemove", QString::number(kSettingsCloseX), QString::number(kButtonY), "click", "1"});
-      ASSERT_TRUE(WaitFor(20000, [&] { return (!WindowShown("Setting") && waitLoads_ > polls) || !program.running(); }))
+      ASSERT_TRUE(PollFor(20000, [&] { return (!WindowShown("Setting") && waitLoads_ > polls) || !program.running(); }))
           << "no new display polled after the settings window closed";
       ASSERT_TRUE(program.running()) << program.ending();
       EXPECT_TRUE(WindowShown("Tessaro")) << "no display after the settings window";

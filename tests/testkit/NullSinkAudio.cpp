@@ -1,34 +1,17 @@
 #include "NullSinkAudio.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <functional>
 
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include "TestKit.h"
+
 namespace {
-
-// Polls cond every 20 ms for up to capMs; true when it came to hold.
-bool PollFor(int capMs, const std::function<bool()>& cond) {
-  QElapsedTimer wall;
-  wall.start();
-  while (!cond()) {
-    if (wall.elapsed() >= capMs) return false;
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-// Whether p still runs. QProcess learns of an end only when asked, and no event loop runs here.
-bool StillRunning(QProcess* p) {
-  if (p->state() == QProcess::Running) p->waitForFinished(0);
-  return p->state() == QProcess::Running;
-}
 
 QString TailOf(const QString& path, int bytes = 600) {
   QFile f(path);

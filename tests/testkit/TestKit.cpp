@@ -1,7 +1,9 @@
 #include "TestKit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include "state/ProgramState.h"
 #include "text/AnsiText.h"
@@ -10,6 +12,21 @@
 QString BuildBinDir() {
   const QString bin = qEnvironmentVariable("TESSARO_BIN_DIR");
   return bin.isEmpty() ? QCoreApplication::applicationDirPath() + "/../bin" : bin;
+}
+
+bool PollFor(int capMs, const std::function<bool()>& cond) {
+  QElapsedTimer wall;
+  wall.start();
+  while (!cond()) {
+    if (wall.elapsed() >= capMs) return false;
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+bool StillRunning(QProcess* p) {
+  if (p->state() == QProcess::Running) p->waitForFinished(0);
+  return p->state() == QProcess::Running;
 }
 
 void RunPendingDeletions() {

@@ -3,10 +3,12 @@
 // recorder for message boxes and the program's end.
 #include <QByteArray>
 #include <QDateTime>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 #include "platform/Clock.h"
@@ -15,6 +17,14 @@
 // The build's bin/ folder (program, skin/, sound/): TESSARO_BIN_DIR, which CTest sets, or the
 // folder beside the test executables.
 QString BuildBinDir();
+
+// Asks cond every 20 ms, up to capMs, without running events; true once it holds. For waits on
+// other processes and threads.
+bool PollFor(int capMs, const std::function<bool()>& cond);
+
+// Whether p still runs. QProcess learns of an end only when asked, and no event loop runs
+// during PollFor.
+bool StillRunning(QProcess* p);
 
 // Runs what the event loop would run next, the deletion of unloaded windows included (a
 // window is deleted by a queued check once nothing of it runs, see ui/Form.h).
