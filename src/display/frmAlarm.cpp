@@ -302,7 +302,6 @@ void frmAlarm::paintEvent(QPaintEvent*) {
 // ---- Poll ------------------------------------------------------------------------------------
 
 void frmAlarm::LoopTimer_Timer() {
-  HandlerScope scope(this);
   ::LoopTimer_Timer(*this);
 }
 
@@ -349,12 +348,10 @@ void frmAlarm::setCallIdentifier(const QString& identifier) {
 // ---- Announcement, sound test, blink, clock ----------------------------------------------------
 
 void frmAlarm::DESCT_Change() {
-  HandlerScope scope(this);
   Announce(board_.call.tag, {[this] { return isLoaded(); }, [this] { return board_.call.number; }});
 }
 
 void frmAlarm::lblSound_Click() {
-  HandlerScope scope(this);
   // The next poll falls due one full interval after the test.
   LastLoadTick = GetTick();
   const QString s = CurrentClock().now().toString(QStringLiteral("mmss"));
@@ -368,7 +365,6 @@ void frmAlarm::lblSound_Click() {
 }
 
 void frmAlarm::BlinkTimer_Timer() {
-  HandlerScope scope(this);
   ErrorHandler handler(QStringLiteral("frmAlarm"), QStringLiteral("BlinkTimer_Timer"));
   handler.run(1, [this] {
     const int32_t next = NextBlinkColor(board_.call.number, numberColor_);
@@ -385,7 +381,6 @@ void frmAlarm::showNumberColor() {
 }
 
 void frmAlarm::TimerClock_Timer() {
-  HandlerScope scope(this);
   try {
     SetCaption(lblClock_, ClockText(CurrentClock().now(), QLocale::system(), gDeveloperMode != 0));
   } catch (...) {
@@ -394,7 +389,6 @@ void frmAlarm::TimerClock_Timer() {
 }
 
 bool frmAlarm::PlaySound(const QString& Text, int32_t GapMs) {
-  HandlerScope scope(this);
   return ::PlaySound(Text, GapMs);
 }
 
@@ -413,12 +407,10 @@ void frmAlarm::mousePressEvent(QMouseEvent* event) {
 }
 
 void frmAlarm::Form_MouseDown() {
-  HandlerScope scope(this);
   if (QWindow* window = windowHandle()) window->startSystemMove();
 }
 
 void frmAlarm::lblConfig_Click() {
-  HandlerScope scope(this);
   // No poll may start from here on, not even from the events the settings window lets run.
   LoopTimer.setEnabled(false);
   // The settings window places itself over this window, so this one still stands meanwhile.
@@ -427,12 +419,10 @@ void frmAlarm::lblConfig_Click() {
 }
 
 void frmAlarm::lblMinimize_Click() {
-  HandlerScope scope(this);
   showMinimized();  // the display keeps polling and announcing while minimised
 }
 
 void frmAlarm::lblTerminate_Click(int16_t Index) {
-  HandlerScope scope(this);
   if (Index == 0) {
     EndProgramNow();
     return;

@@ -121,7 +121,6 @@ frmLogin::frmLogin() {
 }
 
 void frmLogin::Form_Load() {
-  HandlerScope scope(this);
   ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("Form_Load"));
   const std::function<void()> steps[] = {
       [&] {
@@ -162,7 +161,6 @@ bool frmLogin::event(QEvent* event) {
 }
 
 void frmLogin::Form_Activate() {
-  HandlerScope scope(this);
   if (!isLoaded()) return;
   ErrorHandler handler(QStringLiteral("frmLogin"), QStringLiteral("Form_Activate"));
   if (!FirstActivate) {
@@ -199,7 +197,6 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return Form::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-  HandlerScope scope(this);
   int16_t keyAscii = 13;
   Form_KeyPress(keyAscii);
   // Once the window is unloaded nothing of it sees the key any more.
@@ -212,7 +209,6 @@ void frmLogin::keyPressEvent(QKeyEvent* event) {
   QWidget* focused = QApplication::focusWidget();
   const bool ownKey = !focused || focused == this;
   if (ownKey && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    HandlerScope scope(this);
     int16_t keyAscii = 13;
     Form_KeyPress(keyAscii);
     return;
@@ -238,7 +234,6 @@ void frmLogin::Form_KeyPress(int16_t& keyAscii) {
 }
 
 void frmLogin::chkLoadValue_Click(int index, bool) {
-  HandlerScope scope(this);
   if (!isLoaded()) return;
   // Logging in by itself needs the account kept: switching automatic login either way keeps it.
   if (index == 1) chkLoadValue[0]->setChecked(true);
@@ -268,7 +263,6 @@ void frmLogin::setLoginAreaCovered() {
 }
 
 void frmLogin::lblLogin_Click() {
-  HandlerScope scope(this);
   // One login at a time: a click or Enter that arrives while one runs (through the events let
   // through below, or during a message box) is ignored.
   if (!isLoaded() || loginRunning_) return;

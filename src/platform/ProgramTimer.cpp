@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/EventDelivery.h"
 
 class TimerService {
  public:
@@ -39,6 +40,8 @@ class TimerService {
       // A handler reports its own errors; whatever slips through, of any type, is dropped here,
       // so that it neither ends the program from inside the event loop nor starves the other
       // timers.
+      // A handler is a delivery of its own, also when a wait outside any event fires it.
+      DeliveryScope delivery;
       try {
         if (handler) handler();
       } catch (...) {

@@ -232,7 +232,6 @@ frmSetting::frmSetting() {
 }
 
 void frmSetting::Form_Load() {
-  HandlerScope scope(this);
   setFixedSize(kSettingsWindowSize);
   // The display that opened the window still stands: the window lies over it.
   const frmAlarm* display = LoadedForm<frmAlarm>();
@@ -301,17 +300,14 @@ void frmSetting::Form_Unload() {
 }
 
 void frmSetting::lblTerminate_Click() {
-  HandlerScope scope(this);
   UnloadForm(this);
 }
 
 void frmSetting::Slider1_Click() {
-  HandlerScope scope(this);
   StoreVolume(Slider1_->value());
 }
 
 void frmSetting::Command2_Click() {
-  HandlerScope scope(this);
   const QString chosen = ChooseImageFile(this);
   if (!isLoaded()) return;
   Text1_->setText(chosen);

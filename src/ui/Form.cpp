@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/Delay.h"
+#include "platform/EventDelivery.h"
 
 namespace {
 std::unordered_map<std::type_index, Form*>& registry() {
@@ -35,10 +36,7 @@ void add(std::type_index type, Form* form) {
   form->registered_ = true;
 }
 
-void loadFinished(Form* form) {
-  HandlerScope scope(form);
-  form->Form_Load();
-}
+void loadFinished(Form* form) { form->Form_Load(); }
 }  // namespace form_registry
 
 Form::Form(QWidget* parent) : QWidget(parent) {}
@@ -49,66 +47,27 @@ Form::~Form() {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
-  HandlerScope scope(this);
   event->accept();
   UnloadForm(this);
-}
-
-void Form::releaseIfDone() {
-  if (!unloading_ || handlersRunning_ != 0 || deletionQueued_) return;
-  deletionQueued_ = true;
-  // Not deleteLater: Qt may run a deferred deletion inside a nested event loop that a handler of
-  // this very window started after the deletion was asked for. The check runs on the
-  // application object and counts again when it runs; a handler still running then queues the
-  // check anew when it leaves.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [form = QPointer<Form>(this)] {
-        if (!form) return;
-        form->deletionQueued_ = false;
-        if (form->handlersRunning_ == 0) delete form.data();
-      },
-      Qt::QueuedConnection);
-}
-
-HandlerScope::HandlerScope(Form* form) : form_(form) {
-  if (form) ++form->handlersRunning_;
-}
-
-HandlerScope::~HandlerScope() {
-  if (!form_) return;
-  --form_->handlersRunning_;
-  form_->releaseIfDone();
 }
 
 void UnloadForm(Form* form) {
   if (!form || form->unloading_) return;
   form->unloading_ = true;
-  {
-    HandlerScope scope(form);
-    form->hide();
-    form->Form_Unload();
-  }
-  // The scope above may already have queued the deletion check; the object is still alive here,
-  // since that check waits for the event loop.
+  form->hide();
+  form->Form_Unload();
   const bool wasRegistered = form->registered_ && unregister(form);
   form->registered_ = false;
+  DeleteWhenNoEventIsDelivered(form);
   if (wasRegistered && registry().empty()) QCoreApplication::quit();
 }
 
 int LoadedFormCount() { return int(registry().size()); }
 
-Form* OwningForm(QObject* receiver) {
-  for (QObject* o = receiver; o; o = o->parent())
-    if (Form* form = qobject_cast<Form*>(o)) return form;
-  return nullptr;
-}
-
 void RedrawAfterPendingEvents(Form* form) {
   // An activation that Qt delivers after the window was unloaded (the window system reports it
   // late) finds nothing to redraw.
   if (!IsLoaded(form)) return;
-  HandlerScope scope(form);
   DoEvents();
   if (!IsLoaded(form)) return;
   for (QWidget* child : form->findChildren<QWidget*>()) child->update();

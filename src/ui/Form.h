@@ -9,14 +9,13 @@
 // - UnloadForm(form) hides the window, runs its Form_Unload (stop its timers there), and drops
 //   it from the registry at once, so LoadedForm<T>() is nullptr from then on and the next
 //   FormInstance<T>() builds a fresh instance.
-// - The rule that keeps an unloaded window's memory valid: a window is deleted only by a queued
-//   check that finds none of its handlers counted, and everything that enters a window counts as
-//   a handler while it runs: each of our event handlers, timer slots and click slots opens a
-//   `HandlerScope scope(this);`, and ProgramApplication (the application object of the program,
-//   its tests and its tools) counts every event that Qt delivers to a window or to any widget
-//   inside it. So a wait inside a handler (DoEvents, Delay, WaitUntil,
-//   a message box) may unload the window, but never free it under the running code.
-// - After such a wait the window may no longer be loaded: check `if (!IsLoaded(this)) return;`,
+// - An unloaded window is deleted only when no event delivery is under way: only the main loop
+//   is then on the stack, so no frame of Qt or of ours can still be using it, whatever order
+//   the window system reports its events in (platform/EventDelivery.h keeps that rule). A
+//   handler needs nothing for it.
+// - A wait inside a handler (DoEvents, Delay, WaitUntil, a message box) runs other handlers, and
+//   one of them may unload the very window that waits. After a wait the window may no longer be
+//   loaded (its memory stays valid): check `if (!IsLoaded(this)) return;`,
 //   and code that keeps a pointer to another window across a wait holds a QPointer and checks
 //   IsLoaded(pointer) afterwards.
 // - The program quits (QCoreApplication::quit) when its last loaded window is unloaded; show the
@@ -30,7 +29,6 @@
 #include <typeindex>
 
 class Form;
-class HandlerScope;
 
 namespace form_registry {
 Form* find(std::type_index type);
@@ -58,30 +56,12 @@ class Form : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  friend class HandlerScope;
   friend void UnloadForm(Form* form);
   friend void form_registry::add(std::type_index type, Form* form);
   friend void form_registry::loadFinished(Form* form);
-  // Queues the deletion check once the window is unloaded and no handler of it runs.
-  void releaseIfDone();
 
-  int handlersRunning_ = 0;
   bool unloading_ = false;
   bool registered_ = false;
-  bool deletionQueued_ = false;
-};
-
-// Counts a running handler of form; the form is not deleted while one is counted. A null form
-// counts nothing.
-class HandlerScope {
- public:
-  explicit HandlerScope(Form* form);
-  ~HandlerScope();
-  HandlerScope(const HandlerScope&) = delete;
-  HandlerScope& operator=(const HandlerScope&) = delete;
-
- private:
-  QPointer<Form> form_;
 };
 
 // The loaded window of class T, created and loaded when there is none. Returns nullptr only when
@@ -118,7 +98,3 @@ void RedrawAfterPendingEvents(Form* form);
 
 // How many windows are loaded now.
 int LoadedFormCount();
-
-// The window whose handler an event to receiver is: the Form that receiver is or lies inside,
-// or nullptr.
-Form* OwningForm(QObject* receiver);

@@ -1,10 +1,12 @@
 #include "ui/ProgramApplication.h"
 
-#include "ui/Form.h"
+#include "platform/EventDelivery.h"
 
 ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
+ProgramApplication::~ProgramApplication() { DeleteWaitingObjectsIfIdle(); }
+
 bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
-  HandlerScope scope(OwningForm(receiver));
+  DeliveryScope delivery(receiver);
   return QApplication::notify(receiver, event);
 }

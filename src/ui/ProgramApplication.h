@@ -1,9 +1,8 @@
 #pragma once
-// The program's application object: a QApplication that counts every event it delivers to a
-// window, or to any widget inside one, as a running handler of that window (HandlerScope in
-// Form.h). Qt's own code for a window's event can run our handlers, and they can run a nested
-// event loop; counted this way, no window is freed while Qt still works on it further up the
-// stack.
+// The program's application object: a QApplication that counts every event it delivers as a
+// delivery under way (platform/EventDelivery.h), so that an unloaded window is deleted only once
+// neither Qt nor our code is working on it anywhere up the stack. The program, its tests and its
+// tools all use it.
 #include <QApplication>
 
 class ProgramApplication : public QApplication {
@@ -11,5 +10,7 @@ class ProgramApplication : public QApplication {
 
  public:
   ProgramApplication(int& argc, char** argv);
+  // Deletes the windows that still wait for it: nothing is delivered any more.
+  ~ProgramApplication() override;
   bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -7,6 +7,7 @@
 
 #include "state/ProgramState.h"
 #include "text/AnsiText.h"
+#include "platform/EventDelivery.h"
 #include "platform/ProgramFolder.h"
 
 QString BuildBinDir() {
@@ -32,6 +33,7 @@ bool StillRunning(QProcess* p) {
 void RunPendingDeletions() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  DeleteWaitingObjectsIfIdle();
 }
 
 void ProgramFixture::SetUp() {

@@ -26,8 +26,9 @@ bool PollFor(int capMs, const std::function<bool()>& cond);
 // during PollFor.
 bool StillRunning(QProcess* p);
 
-// Runs what the event loop would run next, the deletion of unloaded windows included (a
-// window is deleted by a queued check once nothing of it runs, see ui/Form.h).
+// Runs what the event loop would run next, the deletion of unloaded windows included, which
+// happens only when no event delivery is under way (platform/EventDelivery.h): called from
+// inside a handler, it deletes no window.
 void RunPendingDeletions();
 
 // Failure messages show texts as text, not as arrays of code units.

@@ -1,16 +1,22 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
 #include "platform/Delay.h"
+#include "platform/EventDelivery.h"
 #include "ui/Form.h"
 
 namespace {
 int gUnloadCalls = 0;
 int gLoadCalls = 0;
+
+// How a handler lets other events run in the middle of its work.
+enum class Wait { DoEvents, Delay, NestedLoop };
 
 class WindowA : public Form {
  public:
@@ -21,14 +27,32 @@ class WindowA : public Form {
   }
   void Form_Unload() override { ++gUnloadCalls; }
 
-  // A click handler whose wait runs another handler that unloads this window.
-  bool clickThatWaits(const std::function<void()>& duringWait) {
-    HandlerScope scope(this);
-    duringWait();
-    if (!IsLoaded(this)) return false;
+  WindowA* self = nullptr;
+  // A handler (of the event QEvent::User) that waits; what the wait runs may unload the window.
+  Wait wait = Wait::DoEvents;
+  bool aliveAfterWait = false, loadedAfterWait = true;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return Form::event(event);
+    QPointer<WindowA> me(this);
+    switch (wait) {
+      case Wait::DoEvents: DoEvents(); break;
+      case Wait::Delay: Delay(50); break;
+      case Wait::NestedLoop: {
+        // As a message box runs its own loop until the person closes it.
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        break;
+      }
+    }
+    // Not even what the test would run next deletes the window while its handler runs.
+    RunPendingDeletions();
+    aliveAfterWait = bool(me);
+    if (me) loadedAfterWait = IsLoaded(this);
     return true;
   }
-  WindowA* self = nullptr;
 };
 
 class WindowB : public Form {};
@@ -37,6 +61,34 @@ class WindowUnloadingInLoad : public Form {
   void Form_Load() override { UnloadForm(this); }
 };
 
+// A window whose activation lets pending events run and redraws, as the program's windows do.
+class RedrawingWindow : public Form {
+ public:
+  int activations = 0;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) {
+      ++activations;
+      RedrawAfterPendingEvents(this);
+    }
+    return Form::event(event);
+  }
+};
+
+// A window with a button that hands over to a RedrawingWindow: shows it, then unloads itself.
+class HandingOverWindow : public Form {
+ public:
+  HandingOverWindow() : button(new QPushButton(QStringLiteral("next"), this)) {
+    connect(button, &QPushButton::clicked, this, [this] {
+      RedrawingWindow* next = FormInstance<RedrawingWindow>();
+      next->show();
+      next->activateWindow();
+      UnloadForm(this);
+    });
+  }
+  QPushButton* button;
+};
 
 // A widget inside a window whose own event handling unloads that window and then runs a pass of
 // the event loop, as a control whose handler waits would.
@@ -48,7 +100,7 @@ class WaitingChild : public QWidget {
  protected:
   bool event(QEvent* event) override {
     if (event->type() != QEvent::User) return QWidget::event(event);
-    QPointer<Form> form = OwningForm(this);
+    QPointer<Form> form = static_cast<Form*>(window());
     UnloadForm(form);
     DoEvents();
     windowSurvivedTheWait = bool(form);
@@ -62,6 +114,8 @@ class FormTest : public ::testing::Test {
   void TearDown() override {
     delete LoadedForm<WindowA>();
     delete LoadedForm<WindowB>();
+    delete LoadedForm<RedrawingWindow>();
+    delete LoadedForm<HandingOverWindow>();
     RunPendingDeletions();
     ASSERT_EQ(LoadedFormCount(), 0);
   }
@@ -99,44 +153,53 @@ TEST_F(FormTest, UnloadDropsTheRegistryAtOnceAndANewUseBuildsANewWindow) {
   EXPECT_EQ(gLoadCalls, 2);
 }
 
-TEST_F(FormTest, UnloadInsideAHandlerWaitsForTheHandlerToReturn) {
-  QPointer<WindowA> a = FormInstance<WindowA>();
-  bool aliveDuringHandler = false;
-  const bool handlerWentOn = a->clickThatWaits([&] {
-    // Another click, run by the wait, unloads the window; nested handlers are counted too.
-    HandlerScope inner(a);
-    UnloadForm(a);
+// A click that a handler's wait runs unloads the handler's own window: the window stays in
+// memory, unloaded, until the handler has returned, whatever kind of wait it was.
+TEST_F(FormTest, AWindowUnloadedDuringItsOwnHandlersWaitOutlivesTheHandler) {
+  for (const Wait wait : {Wait::DoEvents, Wait::Delay, Wait::NestedLoop}) {
+    SCOPED_TRACE(int(wait));
+    QPointer<WindowA> a = FormInstance<WindowA>();
+    a->wait = wait;
+    QTimer::singleShot(0, a, [a] { UnloadForm(a); });
+    QEvent click(QEvent::User);
+    QCoreApplication::sendEvent(a, &click);
+    EXPECT_TRUE(a->aliveAfterWait);
+    EXPECT_FALSE(a->loadedAfterWait);  // the handler sees that it has been unloaded
+    EXPECT_EQ(LoadedForm<WindowA>(), nullptr);
     RunPendingDeletions();
-    aliveDuringHandler = bool(a);
-  });
-  EXPECT_TRUE(aliveDuringHandler);
-  EXPECT_FALSE(handlerWentOn);  // the handler saw it had been unloaded
-  EXPECT_EQ(LoadedForm<WindowA>(), nullptr);
-  ASSERT_TRUE(a);
-  RunPendingDeletions();
-  EXPECT_FALSE(a);
-}
-
-// The display's activation after its settings button: the unload has queued the window's
-// deletion, then a later handler of the same window runs the event loop. The window must outlive
-// that handler, however the events fall.
-TEST_F(FormTest, AWindowUnloadedEarlierOutlivesTheEventPassOfALaterHandler) {
-  QPointer<WindowA> a = FormInstance<WindowA>();
-  a->show();
-  UnloadForm(a);
-  bool aliveAfterPass = false;
-  {
-    HandlerScope later(a);
-    DoEvents();
-    DoEvents();
-    aliveAfterPass = bool(a);
+    EXPECT_FALSE(a);
   }
-  EXPECT_TRUE(aliveAfterPass);
-  RunPendingDeletions();
+}
+
+// The real road of a hand-over: the next window is activated by Qt's handling of the window
+// system's activation, which goes on using the previous window after the next window's
+// activation handler has let events run. The previous window goes only once Qt is done.
+TEST_F(FormTest, TheWindowHandedOverFromOutlivesQtsWorkOnTheNextWindowsActivation) {
+  QPointer<HandingOverWindow> previous = FormInstance<HandingOverWindow>();
+  previous->show();
+  previous->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(previous));
+  int depthAtDeletion = -1;
+  QObject::connect(previous, &QObject::destroyed, [&] { depthAtDeletion = EventDeliveryDepth(); });
+  QTest::mouseClick(previous->button, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !previous && QApplication::activeWindow() == LoadedForm<RedrawingWindow>(); }));
+  EXPECT_EQ(depthAtDeletion, 0) << "deleted while an event was being delivered";
+  EXPECT_GE(LoadedForm<RedrawingWindow>()->activations, 1);
+  EXPECT_EQ(LoadedFormCount(), 1);
+}
+
+// The main loop of a busy program may never wait for events: the window goes all the same.
+TEST_F(FormTest, AnUnloadedWindowIsDeletedByALoopThatNeverWaits) {
+  QPointer<WindowA> a = FormInstance<WindowA>();
+  QTimer::singleShot(0, a, [a] { UnloadForm(a); });
+  QEvent click(QEvent::User);
+  QCoreApplication::sendEvent(a, &click);
+  ASSERT_TRUE(a);
+  for (int pass = 0; pass < 3 && a; ++pass) QCoreApplication::processEvents();
   EXPECT_FALSE(a);
 }
 
-TEST_F(FormTest, AnEventOfAWidgetInsideTheWindowCountsAsAHandlerOfTheWindow) {
+TEST_F(FormTest, AWindowUnloadedByAWidgetInsideItOutlivesThatWidgetsWait) {
   QPointer<WindowA> a = FormInstance<WindowA>();
   auto* child = new WaitingChild(a);
   QEvent event(QEvent::User);
