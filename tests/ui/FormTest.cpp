@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -76,18 +75,19 @@ class RedrawingWindow : public Form {
   }
 };
 
-// A window with a button that hands over to a RedrawingWindow: shows it, then unloads itself.
+// A window that hands over to a RedrawingWindow from its own first activation, as an automatic
+// login does: shows the next window, then unloads itself.
 class HandingOverWindow : public Form {
- public:
-  HandingOverWindow() : button(new QPushButton(QStringLiteral("next"), this)) {
-    connect(button, &QPushButton::clicked, this, [this] {
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && isLoaded()) {
       RedrawingWindow* next = FormInstance<RedrawingWindow>();
       next->show();
       next->activateWindow();
       UnloadForm(this);
-    });
+    }
+    return Form::event(event);
   }
-  QPushButton* button;
 };
 
 // A widget inside a window whose own event handling unloads that window and then runs a pass of
@@ -176,12 +176,10 @@ TEST_F(FormTest, AWindowUnloadedDuringItsOwnHandlersWaitOutlivesTheHandler) {
 // activation handler has let events run. The previous window goes only once Qt is done.
 TEST_F(FormTest, TheWindowHandedOverFromOutlivesQtsWorkOnTheNextWindowsActivation) {
   QPointer<HandingOverWindow> previous = FormInstance<HandingOverWindow>();
-  previous->show();
-  previous->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(previous));
   int depthAtDeletion = -1;
   QObject::connect(previous, &QObject::destroyed, [&] { depthAtDeletion = EventDeliveryDepth(); });
-  QTest::mouseClick(previous->button, Qt::LeftButton);
+  previous->show();
+  previous->activateWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !previous && QApplication::activeWindow() == LoadedForm<RedrawingWindow>(); }));
   EXPECT_EQ(depthAtDeletion, 0) << "deleted while an event was being delivered";
   EXPECT_GE(LoadedForm<RedrawingWindow>()->activations, 1);
