@@ -1,15 +1,22 @@
-// The built program as a person uses it: started from a program folder of its own on a virtual X
-// screen (Xvfb), driven with real mouse and key events (the XTest extension for clicks, which
-// lets the time to the program's end be taken from the click itself; xdotool for typing),
-// against the demo service, with
-// the real speech engine and sound going to a PulseAudio null sink. Every way the program ends
-// is checked to end the process, and the settings button's round trip to keep it alive.
-// Runs from CTest under xvfb-run, one test case per CTest entry.
+// The built program as a person uses it: started from a program folder of its own, driven with
+// real mouse and key events (the XTest extension for clicks, which lets the time to the program's
+// end be taken from the click itself; xdotool for typing and for the window manager's keys),
+// against the demo service, with the real speech engine and sound going to a PulseAudio null sink
+// whose recording tells the chime from the voice. Every way the program ends is checked to end
+// the process, and the hand-overs between its windows to keep it alive.
+//
+// TESSARO_SCREEN says where the program runs, since the order in which a window system reports
+// its events is its own:
+// - "x" (the default): the X screen of DISPLAY (Xvfb), with no window manager;
+// - "openbox": the same screen with openbox managing the windows, started by the test;
+// - "offscreen": Qt's offscreen platform, no screen at all (the cases that need no clicks).
+// Runs from CTest, one test case per CTest entry, under xvfb-run where a screen is needed.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -17,21 +24,31 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <csignal>
-#include <cstring>
 #include <functional>
 #include <iostream>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
 #include "DemoServer.h"
 #include "NullSinkAudio.h"
+#include "SoundTimeline.h"
 #include "TestKit.h"
 #include "XClick.h"
+#include "platform/SecretProtection.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+enum class Screen { BareX, WindowManager, Offscreen };
+
+Screen ScreenOfThisRun() {
+  const QString name = qEnvironmentVariable("TESSARO_SCREEN");
+  if (name == QLatin1String("openbox")) return Screen::WindowManager;
+  if (name == QLatin1String("offscreen")) return Screen::Offscreen;
+  return Screen::BareX;
+}
 
 // Layout 0 (1024 x 768) at the screen's top-left corner; the places of its top bar's buttons.
 constexpr int kGearX = 1024 + 880, kCloseX = 1024 + 993, kButtonY = 30;
@@ -40,11 +57,14 @@ constexpr int kSettingsCloseX = 1024 + 990;
 
 // One xdotool command; true when it succeeded (for a search: found something).
 bool XDo(const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; }
-bool WindowShown(const QString& title) {
+// The shown windows of that title.
+QStringList WindowsNamed(const QString& title) {
   QProcess p;
   p.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"});
-  return p.waitForFinished(5000) && p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
+  if (!p.waitForFinished(5000) || p.exitCode() != 0) return {};
+  return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
+bool WindowShown(const QString& title) { return !WindowsNamed(title).isEmpty(); }
 // The top-left corner of the shown window of that title on the screen.
 QPoint WindowOrigin(const QString& title) {
   QProcess p;
@@ -60,6 +80,14 @@ QPoint WindowOrigin(const QString& title) {
 void Click(int x, int y) { ASSERT_TRUE(XClick(x, y)) << "cannot open the X display"; }
 void Type(const QString& text) { XDo({"type", "--delay", "40", text}); }
 void Key(const QString& key) { XDo({"key", key}); }
+// What a person does to close a window through the window manager: bring it to the front and
+// press alt+F4.
+void CloseThroughTheWindowManager(const QString& title) {
+  const QStringList windows = WindowsNamed(title);
+  ASSERT_FALSE(windows.isEmpty()) << "no window " << title.toStdString();
+  XDo({"windowactivate", "--sync", windows.first()});
+  Key("alt+F4");
+}
 
 // The built program in a program folder of its own (the executable, its skin and sound
 // folders, a Mirodel.cfg), with a per-user store of its own.
@@ -78,8 +106,8 @@ class ProgramRun {
     }
     QFile cfg(dir_.path() + "/Mirodel.cfg");
     if (cfg.open(QIODevice::WriteOnly)) cfg.write(config);
-    QDir().mkpath(dir_.path() + "/user/config");
-    QDir().mkpath(dir_.path() + "/user/data");
+    QDir().mkpath(configHome());
+    QDir().mkpath(dataHome());
   }
   ~ProgramRun() {
     if (process_.state() != QProcess::NotRunning) {
@@ -88,11 +116,29 @@ class ProgramRun {
     }
   }
 
-  void start() {
+  QString configHome() const { return dir_.path() + "/user/config"; }
+  QString dataHome() const { return dir_.path() + "/user/data"; }
+
+  // The login the staff asked to be remembered, with automatic login, as the program stores it:
+  // the password sealed with the user's key.
+  void rememberAutomaticLogin(const QString& id, const QString& password) {
+    const QByteArray ownDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+    const std::optional<QString> sealed = ProtectSecret(password);
+    qputenv("XDG_DATA_HOME", ownDataHome);
+    ASSERT_TRUE(sealed);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome());
+    QSettings record(QSettings::IniFormat, QSettings::UserScope, "Brenvik", "Brenvik");
+    record.setValue("Login/A", QStringList{"True", "True", id, *sealed}.join(QStringLiteral("◈")));
+    record.sync();
+    ASSERT_EQ(record.status(), QSettings::NoError);
+  }
+
+  void start(Screen screen) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", dir_.path() + "/user/config");
-    env.insert("XDG_DATA_HOME", dir_.path() + "/user/data");
+    env.insert("QT_QPA_PLATFORM", screen == Screen::Offscreen ? "offscreen" : "xcb");
+    env.insert("XDG_CONFIG_HOME", configHome());
+    env.insert("XDG_DATA_HOME", dataHome());
     // Under AddressSanitizer the speech library's start would take minutes (see RealSoundTest).
     env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":intercept_strstr=0");
     process_.setProcessEnvironment(env);
@@ -109,6 +155,11 @@ class ProgramRun {
   qint64 msUntilGone(const QElapsedTimer& since, int ms) {
     if (!process_.waitForFinished(std::max(0, int(ms - since.elapsed())))) return -1;
     return since.elapsed();
+  }
+  // Ends the program as a shop's computer shutting down does.
+  void terminate() {
+    process_.terminate();
+    process_.waitForFinished(5000);
   }
   // The process has ended and no process of its id is left.
   bool gone() const { return process_.state() == QProcess::NotRunning && ::kill(pid_, 0) != 0 && errno == ESRCH; }
@@ -139,8 +190,10 @@ QByteArray ConfigFor(int port) {
 class ProgramOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X screen (run under xvfb-run)";
+    screen_ = ScreenOfThisRun();
+    if (screen_ != Screen::Offscreen && qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X screen (run under xvfb-run)";
     ASSERT_TRUE(QFileInfo::exists(BuildBinDir() + "/Tessaro"));
+    if (screen_ == Screen::WindowManager) ASSERT_NO_FATAL_FAILURE(startWindowManager());
     // Sound goes to a sink of our own where the machine can have one. The speech library
     // starts its speech-dispatcher itself, as on a shop's computer; it dies with the test.
     audioWhyNot_ = audio_.start();
@@ -149,13 +202,37 @@ class ProgramOnScreen : public ::testing::Test {
     ASSERT_GT(port_, 0);
     watch(server_);
   }
+  void TearDown() override {
+    if (windowManager_.state() != QProcess::NotRunning) {
+      windowManager_.kill();
+      windowManager_.waitForFinished(3000);
+    }
+  }
 
-  // Counts the waiting-list requests that reach server, and notes when the last one came.
+  void startWindowManager() {
+    windowManager_.setProgram(QStringLiteral("openbox"));
+    windowManager_.setStandardOutputFile(QProcess::nullDevice());
+    windowManager_.setStandardErrorFile(QProcess::nullDevice());
+    windowManager_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    windowManager_.start();
+    ASSERT_TRUE(windowManager_.waitForStarted(10000)) << "openbox: " << windowManager_.errorString().toStdString();
+    // It manages the screen once it has announced itself on the root window.
+    const bool managing = PollFor(30000, [&] {
+      QProcess p;
+      p.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+      return (p.waitForFinished(5000) && p.readAllStandardOutput().contains("window id")) || !StillRunning(&windowManager_);
+    });
+    ASSERT_TRUE(managing && StillRunning(&windowManager_)) << "openbox did not take the screen";
+  }
+
+  // Counts the waiting-list requests that reach server, and notes when the last one came and
+  // where the sink's recording stood then.
   void watch(demo::DemoServer& server) {
     waitLoads_ = 0;
     server.onRequest([this](const demo::RecordedRequest& r) {
       if (r.path == "/program/WaitLoad.php") {
         lastWaitLoad_ = Clock::now().time_since_epoch().count();
+        recordedAtLastWaitLoad_ = audio_.recordedSamples();
         ++waitLoads_;
       }
     });
@@ -167,10 +244,28 @@ class ProgramOnScreen : public ::testing::Test {
     server_.serveShop(std::make_shared<demo::ShopSimulation>(options));
   }
 
+  // A server of the shop's own script: the shop calls a customer at the display's second poll
+  // (the first answer has no call), ten seconds after the first; every acknowledgement is taken.
+  // With callAtOnce, the first poll already finds the call.
+  static void scriptOneCall(demo::DemoServer& server, bool callAtOnce) {
+    demo::ShopSimulation shop(demo::ShopOptions{{{"demo", "1234"}}});
+    const std::string noCall = shop.waitLoad("demo", "1234", 0);  // also starts the shop's clock
+    for (int i = 0; i < 4; ++i) shop.step();
+    ASSERT_NE(shop.currentCall(), nullptr);
+    const std::string call = shop.waitLoad("demo", "1234", 0);
+    server.script("/program/logins.php", {demo::Answer(200, shop.login("demo", "1234"))});
+    server.script("/program/waitloading.php", {demo::Answer(200, shop.waitLoading("demo", "1234", 0))});
+    if (callAtOnce)
+      server.script("/program/WaitLoad.php", {demo::Answer(200, call)});
+    else
+      server.script("/program/WaitLoad.php", {demo::Answer(200, noCall), demo::Answer(200, call)});
+    server.script("/program/waitcheck.php", {demo::Answer(200, "result[OK]result")});
+  }
+
   // Starts the program and signs in with the demo account as a person would; returns once the
   // display has polled.
   void startAndSignIn(ProgramRun& program) {
-    ASSERT_NO_FATAL_FAILURE(program.start());
+    ASSERT_NO_FATAL_FAILURE(program.start(screen_));
     ASSERT_TRUE(PollFor(30000, [&] { return WindowShown("LOGIN") || !program.running(); })) << "no login window";
     ASSERT_TRUE(program.running()) << program.ending();
     QThread::msleep(300);
@@ -183,26 +278,79 @@ class ProgramOnScreen : public ::testing::Test {
     ASSERT_TRUE(program.running()) << program.ending();
   }
 
-  // Clicks the display's close and checks that the process is gone within a second.
-  void closeAndExpectGone(ProgramRun& program, const char* when) {
-    Click(kCloseX, kButtonY);
-    QElapsedTimer clicked;
-    clicked.start();
-    const qint64 ms = program.msUntilGone(clicked, 1000);
-    EXPECT_GE(ms, 0) << "the program still runs a second after its close was clicked " << when;
-    if (ms < 0) return;
-    std::cout << "closed " << when << ": gone " << ms << " ms after the click\n";
+  // Expects the program to end within ms of since, normally and for good.
+  void expectGone(ProgramRun& program, const QElapsedTimer& since, int ms, const std::string& after) {
+    const qint64 took = program.msUntilGone(since, ms);
+    ASSERT_GE(took, 0) << "the program still runs " << ms << " ms " << after;
+    std::cout << "gone " << took << " ms " << after << "\n";
     EXPECT_TRUE(program.gone());
     EXPECT_TRUE(program.endedNormally()) << program.ending();
   }
 
+  // Clicks the display's close and checks that the process is gone within a second.
+  void closeAndExpectGone(ProgramRun& program, const std::string& when) {
+    Click(kCloseX, kButtonY);
+    QElapsedTimer clicked;
+    clicked.start();
+    expectGone(program, clicked, 1000, "after the close was clicked " + when);
+  }
+
+  // Waits until the recording, from sample `from` on, holds `kind` for 100 ms in a row; returns
+  // the first sample of that stretch, or -1 after capMs. The newest 100 ms of the recording
+  // are not judged yet: a step's kind is judged from the 100 ms that follow it.
+  int64_t waitForSound(Kind kind, int64_t from, int capMs) {
+    int64_t found = -1;
+    PollFor(capMs, [&] {
+      const std::vector<Kind> steps = Timeline(audio_.recordedSoFar());
+      size_t run = 0;
+      for (size_t i = size_t(from / kFrame); i + 5 < steps.size(); ++i) {
+        run = steps[i] == kind ? run + 1 : 0;
+        if (run == 5) {
+          found = int64_t(i - 4) * kFrame;
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
+  }
+
+  Screen screen_ = Screen::BareX;
+  QProcess windowManager_;
   NullSinkAudio audio_;
   QString audioWhyNot_;
   demo::DemoServer server_;
   int port_ = 0;
   std::atomic<int> waitLoads_{0};
   std::atomic<Clock::rep> lastWaitLoad_{0};
+  std::atomic<int64_t> recordedAtLastWaitLoad_{0};
 };
+
+// A remembered automatic login signs in with no hand on the computer: the display takes over
+// from the login window, polls, announces the call and acknowledges it, and the program lives on.
+TEST_F(ProgramOnScreen, TheAutomaticLoginHandsOverToADisplayThatLivesOn) {
+  demo::DemoServer server;
+  ASSERT_GT(server.start(), 0);
+  ASSERT_NO_FATAL_FAILURE(scriptOneCall(server, true));
+  ProgramRun program(ConfigFor(server.port()));
+  ASSERT_NO_FATAL_FAILURE(program.rememberAutomaticLogin("demo", "1234"));
+  ASSERT_NO_FATAL_FAILURE(program.start(screen_));
+  ASSERT_TRUE(PollFor(60000, [&] { return server.requestCount("/program/waitcheck.php") > 0 || !program.running(); }))
+      << "the call was never acknowledged";
+  ASSERT_TRUE(program.running()) << program.ending();
+  ASSERT_FALSE(server.requests().empty());
+  EXPECT_EQ(server.requests().front().body, "ID=demo&PassWord=1234") << "the remembered password opened";
+  QThread::msleep(5000);
+  ASSERT_TRUE(program.running()) << "5 s after the acknowledgement: " << program.ending();
+  if (screen_ == Screen::Offscreen) {
+    program.terminate();
+    EXPECT_TRUE(program.gone());
+  } else {
+    EXPECT_FALSE(WindowShown("LOGIN"));
+    EXPECT_TRUE(WindowShown("Tessaro"));
+    closeAndExpectGone(program, "after the automatic login");
+  }
+}
 
 TEST_F(ProgramOnScreen, CloseEndsTheIdleProgramAtOnce) {
   serveShop(600000);  // no call in the time of the test
@@ -215,44 +363,56 @@ TEST_F(ProgramOnScreen, CloseEndsTheIdleProgramAtOnce) {
   }
 }
 
-// The shop calls a customer at the display's second poll, ten seconds after the first, when the
-// speech engine has long started: the display chimes at once, speaks two seconds later and
-// acknowledges after the speech. A close in the middle ends the program there: no acknowledgement.
+// The call comes at the display's second poll, when the speech engine has long started: the
+// display chimes at once, speaks two seconds later and acknowledges after the speech. The close
+// is clicked once the sink's recording has the chime, and once it has the voice; the recording
+// afterwards shows that the click fell in that phase. The program ends there: no acknowledgement.
 TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
-  demo::ShopSimulation shop(demo::ShopOptions{{{"demo", "1234"}}});
-  const std::string noCall = shop.waitLoad("demo", "1234", 0);  // also starts the shop's clock
-  for (int i = 0; i < 4; ++i) shop.step();
-  ASSERT_NE(shop.currentCall(), nullptr);
+  if (!audioWhyNot_.isEmpty()) GTEST_SKIP() << "the phases are told apart by the sink's recording: " << audioWhyNot_.toStdString();
+  ASSERT_EQ(audio_.startRecording().toStdString(), "");
+  // The first short sound into a fresh sink may be lost from the recording.
+  QProcess::execute(QStringLiteral("paplay"), {BuildBinDir() + "/sound/DDD.wav"});
 
-  struct Moment {
-    const char* name;
-    int afterPollMs;  // after the answer that carried the call went out
-  };
-  for (const Moment& moment : {Moment{"during the chime", 400}, Moment{"during the speech", 2700}}) {
+  for (const Kind phase : {Kind::Chime, Kind::Other}) {
+    const std::string name = phase == Kind::Chime ? "during the chime" : "during the speech";
+    SCOPED_TRACE(name);
     demo::DemoServer server;
     ASSERT_GT(server.start(), 0);
-    server.script("/program/logins.php", {demo::Answer(200, shop.login("demo", "1234"))});
-    server.script("/program/waitloading.php", {demo::Answer(200, shop.waitLoading("demo", "1234", 0))});
-    server.script("/program/WaitLoad.php", {demo::Answer(200, noCall), demo::Answer(200, shop.waitLoad("demo", "1234", 0))});
-    server.script("/program/waitcheck.php", {demo::Answer(200, "result[OK]result")});
+    ASSERT_NO_FATAL_FAILURE(scriptOneCall(server, false));
     watch(server);
     ProgramRun program(ConfigFor(server.port()));
     ASSERT_NO_FATAL_FAILURE(startAndSignIn(program));
     ASSERT_TRUE(PollFor(30000, [&] { return waitLoads_ >= 2 || !program.running(); })) << "no second poll";
-    const auto since = Clock::now() - Clock::time_point(Clock::duration(lastWaitLoad_.load()));
-    const auto wait = std::chrono::milliseconds(moment.afterPollMs) - since;
-    if (wait.count() > 0) std::this_thread::sleep_for(wait);
+    const int64_t callMark = recordedAtLastWaitLoad_;
+    const int64_t chimeAt = waitForSound(Kind::Chime, callMark, 10000);
+    ASSERT_GE(chimeAt, 0) << "no chime heard after the call" << Picture(Timeline(audio_.recordedSoFar()));
+    if (phase == Kind::Other) ASSERT_GE(waitForSound(Kind::Other, chimeAt, 30000), 0) << "no voice heard after the chime";
     ASSERT_TRUE(program.running()) << program.ending();
     ASSERT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "the call was acknowledged before the click";
-    closeAndExpectGone(program, moment.name);
-    EXPECT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "acknowledged after the close " << moment.name;
+    closeAndExpectGone(program, name);
+    const int64_t clickMark = audio_.recordedSamples();
+    EXPECT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "acknowledged after the close " << name;
+
+    // The sound that was playing at the click (the 100 ms before the recording's mark of it,
+    // which lags by some 20 to 40 ms) is the phase named, and the voice came only after the chime.
+    QThread::msleep(300);
+    const std::vector<Kind> steps = Timeline(audio_.recordedSoFar());
+    const std::string picture = Picture(std::vector<Kind>(steps.begin() + long(callMark / kFrame), steps.end()));
+    const size_t clickStep = size_t(clickMark / kFrame);
+    std::cout << "the sink from the call's poll on, 20 ms a character, the click at " << Ms(clickMark - callMark)
+              << " ms (' ' quiet, 'c' chime, 's' voice):" << picture << "\n";
+    ASSERT_LT(clickStep, steps.size());
+    const auto beforeClick = steps.begin() + long(clickStep);
+    EXPECT_TRUE(std::find(beforeClick - 5, beforeClick, phase) != beforeClick) << "the click did not fall " << name;
+    const auto firstVoice = FirstOf(steps, Kind::Other, size_t(callMark / kFrame));
+    if (firstVoice) EXPECT_GT(int64_t(*firstVoice) * kFrame, chimeAt) << "the voice came before the chime";
   }
 }
 
 TEST_F(ProgramOnScreen, TheThirdFailedLoginEndsTheProgram) {
   serveShop(600000);
   ProgramRun program(ConfigFor(port_));
-  ASSERT_NO_FATAL_FAILURE(program.start());
+  ASSERT_NO_FATAL_FAILURE(program.start(screen_));
   ASSERT_TRUE(PollFor(30000, [&] { return WindowShown("LOGIN") || !program.running(); })) << "no login window";
   QThread::msleep(300);
   Type("demo");
@@ -281,11 +441,7 @@ TEST_F(ProgramOnScreen, TheThirdFailedLoginEndsTheProgram) {
       QThread::msleep(300);
     }
   }
-  const qint64 ms = program.msUntilGone(boxClosed, 3000);
-  ASSERT_GE(ms, 0) << "the program still runs three seconds after the third failure's box closed";
-  std::cout << "ended " << ms << " ms after the third box was closed\n";
-  EXPECT_TRUE(program.gone());
-  EXPECT_TRUE(program.endedNormally()) << program.ending();
+  expectGone(program, boxClosed, 3000, "after the third failure's box was closed");
 }
 
 // The settings button hands the screen to the settings window and its close brings a new
@@ -314,5 +470,41 @@ TEST_F(ProgramOnScreen, SettingsRoundTripsKeepTheProgramAlive) {
     }
     closeAndExpectGone(program, "after the round trips");
   }
+}
+
+// The window manager's close (alt+F4) does to each window what its own close does: the login
+// window's ends the program, as no other window is there; the settings window's saves and brings
+// the display back; the display's, the last window, ends the program.
+TEST_F(ProgramOnScreen, TheWindowManagersCloseEndsOrKeepsTheProgramAsEachWindowsOwnCloseDoes) {
+  if (screen_ != Screen::WindowManager) GTEST_SKIP() << "needs a window manager (TESSARO_SCREEN=openbox)";
+  serveShop(3000);
+  {
+    ProgramRun program(ConfigFor(port_));
+    ASSERT_NO_FATAL_FAILURE(program.start(screen_));
+    ASSERT_TRUE(PollFor(30000, [&] { return WindowShown("LOGIN") || !program.running(); })) << "no login window";
+    QThread::msleep(300);
+    ASSERT_NO_FATAL_FAILURE(CloseThroughTheWindowManager("LOGIN"));
+    QElapsedTimer closed;
+    closed.start();
+    expectGone(program, closed, 3000, "after alt+F4 on the login window");
+    EXPECT_EQ(server_.requestCount("/program/logins.php"), 0u);
+  }
+  ProgramRun program(ConfigFor(port_));
+  ASSERT_NO_FATAL_FAILURE(startAndSignIn(program));
+  QThread::msleep(1000);
+  Click(kGearX, kButtonY);
+  ASSERT_TRUE(PollFor(20000, [&] { return WindowShown("Setting") || !program.running(); })) << "no settings window";
+  QThread::msleep(700);
+  const int polls = waitLoads_;
+  ASSERT_NO_FATAL_FAILURE(CloseThroughTheWindowManager("Setting"));
+  ASSERT_TRUE(PollFor(20000, [&] { return (!WindowShown("Setting") && waitLoads_ > polls) || !program.running(); }))
+      << "no new display polled after alt+F4 on the settings window";
+  ASSERT_TRUE(program.running()) << program.ending();
+  ASSERT_TRUE(WindowShown("Tessaro"));
+  QThread::msleep(1000);
+  ASSERT_NO_FATAL_FAILURE(CloseThroughTheWindowManager("Tessaro"));
+  QElapsedTimer closed;
+  closed.start();
+  expectGone(program, closed, 3000, "after alt+F4 on the display");
 }
 }  // namespace

@@ -110,14 +110,18 @@ QString NullSinkAudio::startRecording() {
 int64_t NullSinkAudio::recordedSamples() const { return QFileInfo(folder() + "/monitor.raw").size() / 2; }
 
 std::vector<int16_t> NullSinkAudio::stopRecording() {
-  std::vector<int16_t> samples;
-  if (!recorder_) return samples;
+  if (!recorder_) return {};
   recorder_->terminate();
   if (!recorder_->waitForFinished(3000)) {
     recorder_->kill();
     recorder_->waitForFinished(1000);
   }
   recorder_ = nullptr;
+  return recordedSoFar();
+}
+
+std::vector<int16_t> NullSinkAudio::recordedSoFar() const {
+  std::vector<int16_t> samples;
   QFile f(folder() + "/monitor.raw");
   if (!f.open(QIODevice::ReadOnly)) return samples;
   const QByteArray raw = f.readAll();

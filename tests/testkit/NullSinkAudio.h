@@ -42,6 +42,8 @@ class NullSinkAudio {
   // How many samples have been recorded so far: a mark of "now" in the recording, late by
   // the recorder's latency (some 20 to 40 ms).
   int64_t recordedSamples() const;
+  // What has been recorded so far, while the recording goes on.
+  std::vector<int16_t> recordedSoFar() const;
   // Ends the recording and returns its samples.
   std::vector<int16_t> stopRecording();
 
