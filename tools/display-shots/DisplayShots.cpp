@@ -16,6 +16,7 @@
 #include "config/Configuration.h"
 #include "display/frmAlarm.h"
 #include "platform/Delay.h"
+#include "platform/EventDelivery.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "state/ProgramState.h"
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
       QProcess::execute(QStringLiteral("import"),
                         {QStringLiteral("-window"), QStringLiteral("root"), QString(name).replace(".png", "-screen.png")});
     UnloadForm(f);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeleteWaitingObjectsIfIdle();
   }
   SetProgramFolder(QString());
   return failed == 0 ? 0 : 1;
