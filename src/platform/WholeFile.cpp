@@ -1,7 +1,6 @@
 #include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -26,6 +25,38 @@ int CreateBeside(const QByteArray& target, QByteArray* name) {
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// Flushes what was written to fd to the disk. A file system that cannot sync (EINVAL, ENOTSUP)
+// holds it as well as it can.
+bool Synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
+
+// The folder that holds path's last part.
+QByteArray FolderOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return ".";
+  return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// Where the content of path lives: path itself, or where its link leads, link after link, to a
+// name that is no link, whether or not something stands there. A link is how a shop keeps the
+// file elsewhere; its target is written even when missing (then created), never the link
+// replaced by a file. 0, or the errno of the failure.
+int FollowLinks(QByteArray path, QByteArray* target) {
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat link {};
+    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+      *target = path;
+      return 0;
+    }
+    QByteArray to(qsizetype(link.st_size > 0 ? link.st_size : 4095) + 1, Qt::Uninitialized);
+    const ssize_t n = ::readlink(path.constData(), to.data(), size_t(to.size()));
+    if (n < 0) return errno;
+    if (n >= to.size()) return ENAMETOOLONG;  // changed since lstat, or a file system without sizes
+    to.truncate(n);
+    path = to.startsWith('/') ? to : FolderOf(path) + '/' + to;
+  }
+  return ELOOP;
 }
 }  // namespace
 
@@ -53,13 +84,8 @@ std::optional<QByteArray> ReadFileContent(const QString& path, QString* why) {
 }
 
 bool ReplaceFileContent(const QString& path, const QByteArray& content, QString* why) {
-  QString finalPath = path;
-  const QFileInfo info(path);
-  if (info.isSymLink()) {
-    const QString target = info.canonicalFilePath();
-    if (!target.isEmpty()) finalPath = target;
-  }
-  const QByteArray target = QFile::encodeName(finalPath);
+  QByteArray target;
+  if (const int err = FollowLinks(QFile::encodeName(path), &target)) return Fail(err, why);
 
   struct stat existing {};
   const bool exists = ::stat(target.constData(), &existing) == 0;
@@ -72,14 +98,32 @@ bool ReplaceFileContent(const QString& path, const QByteArray& content, QString*
   const int fd = CreateBeside(target, &temporary);
   if (fd < 0) return Fail(errno, why);
   int err = 0;
-  if (exists && ::fchmod(fd, existing.st_mode & 0777) != 0) err = errno;
+  if (exists) {
+    // The new file stands in for the old one: same owner and group, where this user may give
+    // them (root may; a plain user can give a file to nobody else, and then owns the new file),
+    // and every mode bit. A change of owner may clear set-user-ID and set-group-ID, so the mode
+    // comes after it.
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 && errno != EPERM && errno != EINVAL) err = errno;
+    if (!err && ::fchmod(fd, existing.st_mode & 07777) != 0) err = errno;
+  }
   errno = 0;
   if (!err && !WriteAll(fd, content.constData(), size_t(content.size()))) err = errno ? errno : EIO;
-  // A file system that cannot sync (EINVAL, ENOTSUP) still holds what was written.
-  if (!err && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) err = errno;
+  if (!err && !Synced(fd)) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
+  // The folder is opened before the rename, so that a folder that cannot be synced leaves the
+  // old file in place.
+  const int folder = err ? -1 : ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!err && folder < 0) err = errno;
   if (!err && ::rename(temporary.constData(), target.constData()) != 0) err = errno;
-  if (!err) return true;
-  ::unlink(temporary.constData());
-  return Fail(err, why);
+  if (err) {
+    if (folder >= 0) ::close(folder);
+    ::unlink(temporary.constData());
+    return Fail(err, why);
+  }
+  // The new name is on disk only once its folder is: until then a power cut could bring the old
+  // file back.
+  const bool synced = Synced(folder);
+  err = errno;
+  ::close(folder);
+  return synced || Fail(err, why);
 }

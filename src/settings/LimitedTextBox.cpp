@@ -3,7 +3,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+
+#include <algorithm>
 
 LimitedTextBox::LimitedTextBox(SettingText kind, QWidget* parent) : QPlainTextEdit(parent), kind_(kind) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -13,10 +17,7 @@ LimitedTextBox::LimitedTextBox(SettingText kind, QWidget* parent) : QPlainTextEd
 
 QString LimitedTextBox::fitting(const QString& incoming) const {
   const QTextCursor cursor = textCursor();
-  const QString text = toPlainText();
-  const int start = cursor.selectionStart(), end = cursor.selectionEnd();
-  const QString after = text.left(start) + incoming + text.mid(end);
-  return incoming.left(InsertedCharactersThatFit(kind_, after, start, incoming.size()));
+  return InsertionThatFits(kind_, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(), incoming);
 }
 
 void LimitedTextBox::keyPressEvent(QKeyEvent* event) {
@@ -35,14 +36,36 @@ void LimitedTextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void LimitedTextBox::inputMethodEvent(QInputMethodEvent* event) {
-  const QString kept = fitting(event->commitString());
-  if (kept.size() == event->commitString().size()) {
+  const QTextCursor cursor = textCursor();
+  const QString commit = event->commitString(), preedit = event->preeditString();
+  // An event that neither commits nor changes the pre-edit changes no text either.
+  if (commit.isEmpty() && event->replacementLength() <= 0 && preedit == cursor.block().layout()->preeditAreaText()) {
     QPlainTextEdit::inputMethodEvent(event);
     return;
   }
-  QInputMethodEvent shortened(event->preeditString(), event->attributes());
-  shortened.setCommitString(kept, event->replacementStart(), event->replacementLength());
-  QPlainTextEdit::inputMethodEvent(&shortened);
+  const InputMethodFit fit =
+      FitInputMethodEvent(kind_, toPlainText(), cursor.selectionStart(), cursor.selectionEnd(),
+                          event->replacementStart(), event->replacementLength(), commit, preedit);
+  if (fit.commit == commit && fit.preeditShown == preedit.size()) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  // The pre-edit shows only as far as it would go in, so that its commit never takes away what
+  // was on screen; the parts of it that the event formats end where it ends.
+  const qsizetype shown = fit.preeditShown;
+  QList<QInputMethodEvent::Attribute> attributes;
+  for (QInputMethodEvent::Attribute a : event->attributes()) {
+    if (a.type != QInputMethodEvent::Selection) {  // a selection is in the text, not the pre-edit
+      const qsizetype end = std::clamp<qsizetype>(a.start + std::max(a.length, 0), 0, shown);
+      a.start = int(std::clamp<qsizetype>(a.start, 0, shown));
+      if (a.type != QInputMethodEvent::Cursor) a.length = int(end - a.start);
+    }
+    attributes.append(a);
+  }
+  QInputMethodEvent fitted(preedit.left(shown), attributes);
+  fitted.setCommitString(fit.commit, event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&fitted);
+  event->setAccepted(fitted.isAccepted());
 }
 
 void LimitedTextBox::insertFromMimeData(const QMimeData* source) {

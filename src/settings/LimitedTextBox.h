@@ -1,8 +1,12 @@
 #pragma once
 // A multi-line text box for one of the settings texts, with both scroll bars and no wrapping,
-// whose text never holds more than its configuration key can hold (SettingTexts.h): of what is
-// typed, committed by an input method, pasted or dropped, only the part that fits goes in. The
-// text is kept in bounds before it changes, so every state in its undo history fits as well.
+// whose text never holds more than its configuration key can hold (SettingTexts.h). A key that
+// would not fit, or that writes a character the code page lacks, writes nothing. Of what is
+// pasted, dropped or committed by an input method, the characters the code page lacks are left
+// out and the rest goes in as far as it fits. What an input method composes (its pre-edit)
+// shows only as far as it would go in when committed, so a commit never takes away what was on
+// screen. The text is kept in bounds before it changes, so every state in its undo history fits
+// as well.
 #include <QPlainTextEdit>
 
 #include "settings/SettingTexts.h"
@@ -18,7 +22,7 @@ class LimitedTextBox : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  // The part of incoming that fits when it replaces the selection.
+  // What of incoming goes in when it replaces the selection.
   QString fitting(const QString& incoming) const;
 
   SettingText kind_;

@@ -1,5 +1,7 @@
 #include "settings/SettingTexts.h"
 
+#include <algorithm>
+
 #include "config/Ini.h"
 #include "text/AnsiText.h"
 #include "text/Conversions.h"
@@ -22,6 +24,10 @@ QString ReplaceLineBreaks(const QString& text, const QString& with) {
   }
   return out;
 }
+
+// Every character takes at least one byte, but for the LF of a CR LF pair: no more than twice the
+// limit can ever fit, whatever was pasted.
+constexpr qsizetype kMostThatCanFit = 2 * kIniValueMaxBytes + 2;
 }  // namespace
 
 QString StoredText(SettingText kind, const QString& typed) {
@@ -37,13 +43,10 @@ qsizetype InsertedCharactersThatFit(SettingText kind, const QString& text, qsize
   added = std::clamp<qsizetype>(added, 0, text.size() - position);
   const QString before = text.left(position);
   const QString after = text.mid(position + added);
-  // Every character takes at least one byte, but for the LF of a CR LF pair: no more than
-  // twice the limit can ever fit, whatever was pasted.
-  const qsizetype mostThatCanFit = 2 * kIniValueMaxBytes + 2;
   // The run ends before the first character the file's code page lacks: it would be stored as
   // "?", and the box would show what the file does not hold. The code page has no character of
   // two UTF-16 units, so the run never ends inside one.
-  const qsizetype held = AnsiHoldableLength(QStringView(text).mid(position, std::min(added, mostThatCanFit + 1)));
+  const qsizetype held = AnsiHoldableLength(QStringView(text).mid(position, std::min(added, kMostThatCanFit + 1)));
   auto fits = [&](qsizetype keep) {
     return StoredByteCount(kind, before + text.mid(position, keep) + after) <= kIniValueMaxBytes;
   };
@@ -51,7 +54,7 @@ qsizetype InsertedCharactersThatFit(SettingText kind, const QString& text, qsize
   if (!fits(0)) return 0;
   // The stored length never shrinks as the run grows, so the longest run that fits is found by
   // halving.
-  qsizetype low = 0, high = std::min(held, mostThatCanFit);
+  qsizetype low = 0, high = std::min(held, kMostThatCanFit);
   while (low < high) {
     const qsizetype mid = (low + high + 1) / 2;
     if (fits(mid))
@@ -60,4 +63,40 @@ qsizetype InsertedCharactersThatFit(SettingText kind, const QString& text, qsize
       high = mid - 1;
   }
   return low;
+}
+
+QString InsertionThatFits(SettingText kind, const QString& text, qsizetype from, qsizetype to, const QString& incoming) {
+  from = std::clamp<qsizetype>(from, 0, text.size());
+  to = std::clamp<qsizetype>(to, from, text.size());
+  // Line breaks as the box holds them, each one LF: a CR that ends the run then never counts as
+  // one break with an LF after it.
+  const QString held = AnsiHoldableCharacters(ReplaceLineBreaks(incoming, QStringLiteral("\n")), kMostThatCanFit + 1);
+  const QString after = text.left(from) + held + text.mid(to);
+  return held.left(InsertedCharactersThatFit(kind, after, from, held.size()));
+}
+
+InputMethodFit FitInputMethodEvent(SettingText kind, const QString& text, qsizetype selectionStart,
+                                   qsizetype selectionEnd, qsizetype replacementStart, qsizetype replacementLength,
+                                   const QString& commit, const QString& preedit) {
+  selectionStart = std::clamp<qsizetype>(selectionStart, 0, text.size());
+  selectionEnd = std::clamp<qsizetype>(selectionEnd, selectionStart, text.size());
+  // The selection goes first, the cursor standing where it began.
+  const QString rest = text.left(selectionStart) + text.mid(selectionEnd);
+  const qsizetype cursor = selectionStart;
+  // The range runs from the cursor moved by the start, over the length; a move that would leave
+  // the text is not made, as a text cursor ignores a position outside its document.
+  auto moved = [&rest](qsizetype from, qsizetype by) {
+    const qsizetype to = from + by;
+    return to < 0 || to > rest.size() ? from : to;
+  };
+  const qsizetype first = moved(cursor, replacementStart);
+  const qsizetype second = moved(first, replacementLength);
+  const qsizetype from = std::min(first, second), to = std::max(first, second);
+  InputMethodFit fit;
+  fit.commit = InsertionThatFits(kind, rest, from, to, commit);
+  // The pre-edit counts as if it were committed now. Where it stands does not change the count:
+  // the text holds each line break as one LF, which joins no character beside it.
+  const QString committed = rest.left(from) + fit.commit + rest.mid(to);
+  fit.preeditShown = InsertedCharactersThatFit(kind, committed + preedit, committed.size(), preedit.size());
+  return fit;
 }

@@ -69,6 +69,17 @@ qsizetype AnsiHoldableLength(QStringView text) {
   return held;
 }
 
+QString AnsiHoldableCharacters(QStringView text, qsizetype most) {
+  QString kept;
+  if (most <= 0) return kept;
+  // Every character the code page holds is one UTF-16 unit, so kept reaches most exactly.
+  EachCharacter(text, [&kept, most](QStringView character, QByteArrayView bytes) {
+    if (!bytes.isEmpty()) kept += character;
+    return kept.size() < most;
+  });
+  return kept;
+}
+
 QString FromAnsi(const QByteArray& bytes) { return DecodeWholeText(bytes, kCodePage).value_or(QString()); }
 
 bool IsAnsiCodePageName(QByteArrayView name) {

@@ -19,6 +19,10 @@ QString FromAnsi(const QByteArray& bytes);
 // character that ToAnsi turns into "?".
 qsizetype AnsiHoldableLength(QStringView text);
 
+// The characters of text that the code page holds, in their order, each one it lacks left out
+// (and half a surrogate pair standing alone): of those, no more than `most` UTF-16 units.
+QString AnsiHoldableCharacters(QStringView text, qsizetype most);
+
 // Whether a charset label read off an HTTP answer stands for this code page. Korean web servers
 // label it in many ways; on the web every one of those labels means code page 949, so such an
 // answer is read with FromAnsi, never by handing the label to ICU. Labels are compared, and any

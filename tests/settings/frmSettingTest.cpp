@@ -310,28 +310,28 @@ TEST_F(FrmSettingTest, QuotesAndOuterBlanksComeBackAsTyped) {
   EXPECT_EQ(control<QPlainTextEdit>("Text3")->toPlainText(), QStringLiteral(" 호출 "));
 }
 
-// What the code page of the file cannot hold is refused as it comes, whether a key writes it, an
+// What the code page of the file cannot hold is kept out as it comes, whether a key writes it, an
 // input method commits it or it is pasted: the box shows what the file holds.
-TEST_F(FrmSettingTest, CharactersTheFileCannotHoldAreRefusedAtInput) {
+TEST_F(FrmSettingTest, CharactersTheFileCannotHoldAreKeptOutAtInput) {
   ASSERT_NE(openFromDisplay(), nullptr);
   auto* bottom = control<QPlainTextEdit>("Text2");
   QKeyEvent emojiKey(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\U0001F600"));
   QCoreApplication::sendEvent(bottom, &emojiKey);
   type(bottom, QStringLiteral("€é₩♥"));  // each committed by the input method: € and ♥ go in
-  paste(bottom, QStringLiteral("가¢나"));  // stops before ¢
-  EXPECT_EQ(bottom->toPlainText(), QStringLiteral("€♥가"));
+  paste(bottom, QStringLiteral("가¢나"));  // all but ¢
+  EXPECT_EQ(bottom->toPlainText(), QStringLiteral("€♥가나"));
   auto* call = control<QPlainTextEdit>("Text3");
   call->clear();
   paste(call, QStringLiteral("①\n\U0001F600"));
   EXPECT_EQ(call->toPlainText(), QStringLiteral("①\n"));
   clickClose();
-  // € A2E6, ♥ A2BE, 가 B0A1, ① A8E7, as Python's cp949 codec and ICU's uconv write them.
+  // € A2E6, ♥ A2BE, 가 B0A1, 나 B3AA, ① A8E7, as Python's cp949 codec and ICU's uconv write them.
   const QByteArray file = readFile("Mirodel.cfg");
-  EXPECT_TRUE(file.contains("\r\nbottomtext=" + QByteArray::fromHex("a2e6a2beb0a1") + "\r\n")) << file.toHex().toStdString();
+  EXPECT_TRUE(file.contains("\r\nbottomtext=" + QByteArray::fromHex("a2e6a2beb0a1b3aa") + "\r\n")) << file.toHex().toStdString();
   EXPECT_TRUE(file.contains("\r\ncalltext=" + QByteArray::fromHex("a8e7") + "!$#crlf!$#\r\n")) << file.toHex().toStdString();
   QTest::mouseClick(LoadedForm<frmAlarm>()->findChild<QLabel*>("lblConfig"), Qt::LeftButton);
   ASSERT_NE(LoadedForm<frmSetting>(), nullptr);
-  EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral("€♥가"));
+  EXPECT_EQ(control<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral("€♥가나"));
   EXPECT_EQ(control<QPlainTextEdit>("Text3")->toPlainText(), QStringLiteral("①\n"));
 }
 

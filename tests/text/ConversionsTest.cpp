@@ -117,6 +117,23 @@ TEST(AnsiText, HoldableLengthEndsBeforeTheFirstCharacterTheCodePageLacks) {
   for (const auto& c : cases) EXPECT_EQ(AnsiHoldableLength(c.text), c.held) << c.text.toStdString();
 }
 
+TEST(AnsiText, HoldableCharactersLeaveOutEachOneTheCodePageLacks) {
+  const QChar high(0xD800);
+  const struct {
+    QString text;
+    qsizetype most;
+    QString kept;
+  } cases[] = {
+      {QStringLiteral("주문 👍 완료"), 100, QStringLiteral("주문  완료")},
+      {QStringLiteral("¢€é♥₩①กx"), 100, QStringLiteral("€♥①x")},
+      {QString(high) + "x" + high, 100, "x"},
+      {QStringLiteral("a😀bc"), 2, "ab"},      // units kept, not units read
+      {QStringLiteral("😀😀a"), 1, "a"},
+      {QStringLiteral("ab"), 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AnsiHoldableCharacters(c.text, c.most), c.kept) << c.text.toStdString();
+}
+
 // The encoder's error report is what turns a missing character into "?": it has to come again
 // for the last of many, each among characters that are there.
 TEST(AnsiText, MissingCharactersAreFoundAfterManyCalls) {

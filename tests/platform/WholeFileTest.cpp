@@ -1,0 +1,175 @@
+// A file replaced as a whole: the new file takes the old one's place with its owner, group and
+// mode, through links, and for good once the call returns.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileFaults.h"
+#include "TestKit.h"
+#include "platform/WholeFile.h"
+
+namespace {
+// While not null, the file system calls that make a replacement last: each fsync (the file or
+// folder it syncs) and each rename, in order.
+QStringList* gDurableSteps = nullptr;
+
+QString FdPath(int fd) {
+  char buffer[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buffer, sizeof buffer);
+  return n < 0 ? QStringLiteral("?") : QFile::decodeName(QByteArray(buffer, n));
+}
+}  // namespace
+
+// The program's code is linked into this executable, so these stand in for the C library's own
+// and hand each call on to it.
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+  if (gDurableSteps) gDurableSteps->append("fsync " + FdPath(fd));
+  return real(fd);
+}
+extern "C" int rename(const char* from, const char* to) noexcept {
+  static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+  if (gDurableSteps) gDurableSteps->append("rename " + QFile::decodeName(from) + " " + QFile::decodeName(to));
+  return real(from, to);
+}
+
+namespace {
+struct stat StatOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString() << ": " << std::strerror(errno);
+  return st;
+}
+
+class WholeFileTest : public ProgramFixture {
+ protected:
+  bool replace(const QString& name, const QByteArray& content, QString* why = nullptr) {
+    return ReplaceFileContent(pathOf(name), content, why);
+  }
+  void link(const QString& name, const QByteArray& to) {
+    ASSERT_EQ(::symlink(to.constData(), QFile::encodeName(pathOf(name)).constData()), 0) << std::strerror(errno);
+  }
+  QString linkText(const QString& name) {
+    char buffer[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(pathOf(name)).constData(), buffer, sizeof buffer);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, n));
+  }
+  QStringList entries(const QString& sub = ".") {
+    return QDir(pathOf(sub)).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+};
+
+// After a run as root, the shop's user can still save: the new file is the old one's owner's,
+// with its group and every mode bit (set-group-ID and sticky included). A plain user cannot give
+// a file away and keeps it, with the old mode.
+TEST_F(WholeFileTest, TheNewFileKeepsOwnerGroupAndEveryModeBit) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const struct {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool asPlainUser;  // 65534
+    uid_t newUid;
+    gid_t newGid;
+    mode_t newMode;
+  } cases[] = {
+      {65534, 65534, 02664, false, 65534, 65534, 0102664},
+      {65534, 0, 04750, false, 65534, 0, 0104750},
+      {0, 65534, 01640, false, 0, 65534, 0101640},
+      {12345, 54321, 06775, false, 12345, 54321, 0106775},
+      {0, 0, 0666, true, 65534, 65534, 0100666},
+  };
+  ASSERT_TRUE(SetMode(folder(), 0777));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
+    const QString file = pathOf("Mirodel.cfg");
+    writeFile("Mirodel.cfg", "[Set]\r\nLeftC=1\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.uid, c.gid), 0);
+    ASSERT_TRUE(SetMode(file, c.mode));
+    QString why;
+    bool replaced;
+    {
+      std::optional<AsPlainUser> plainUser;
+      if (c.asPlainUser) plainUser.emplace();
+      replaced = replace("Mirodel.cfg", "[Set]\r\nLeftC=2\r\n", &why);
+    }
+    EXPECT_TRUE(replaced) << why.toStdString();
+    const struct stat st = StatOf(file);
+    EXPECT_EQ(st.st_uid, c.newUid);
+    EXPECT_EQ(st.st_gid, c.newGid);
+    EXPECT_EQ(st.st_mode, c.newMode) << "octal " << std::oct << st.st_mode;
+    EXPECT_EQ(readFile("Mirodel.cfg"), "[Set]\r\nLeftC=2\r\n");
+    EXPECT_EQ(entries(), QStringList{"Mirodel.cfg"});
+    ASSERT_TRUE(QFile::remove(file));
+  }
+}
+
+// A link at the name is where the shop keeps the file: its target gets the content, and is
+// created when it is missing, the link itself staying a link. A target in a folder that does not
+// exist fails, changing nothing.
+TEST_F(WholeFileTest, ALinkIsFollowedToItsTargetEvenAMissingOne) {
+  ASSERT_TRUE(QDir().mkpath(pathOf("kept")));
+  writeFile("kept/old.cfg", "old");
+  const QByteArray absoluteMissing = QFile::encodeName(pathOf("kept/absolute.cfg"));
+  const struct {
+    const char* name;
+    QByteArray to;         // the link's own text
+    const char* lastLink;  // the last link of a chain, when the first leads to another
+    QByteArray lastTo;
+    const char* holds;  // the file that gets the content; nullptr: the replacement fails
+  } cases[] = {
+      {"existing", "kept/old.cfg", nullptr, "", "kept/old.cfg"},
+      {"dangling", "kept/new.cfg", nullptr, "", "kept/new.cfg"},
+      {"chain", "second", "second", absoluteMissing, "kept/absolute.cfg"},
+      {"no folder", "gone/new.cfg", nullptr, "", nullptr},
+      {"loop", "loop", nullptr, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    link(c.name, c.to);
+    if (c.lastLink) link(c.lastLink, c.lastTo);
+    QString why;
+    const bool replaced = replace(c.name, "[Set]\r\n", &why);
+    EXPECT_EQ(replaced, c.holds != nullptr) << why.toStdString();
+    EXPECT_TRUE(S_ISLNK(StatOf(pathOf(c.name)).st_mode));
+    EXPECT_EQ(linkText(c.name), QFile::decodeName(c.to));
+    if (c.holds) {
+      EXPECT_EQ(readFile(c.holds), "[Set]\r\n");
+    }
+  }
+  EXPECT_EQ(entries("kept"), (QStringList{"absolute.cfg", "new.cfg", "old.cfg"}));
+  QString why;
+  EXPECT_FALSE(replace("no folder", "x", &why));
+  EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(ENOENT)));
+  EXPECT_FALSE(replace("loop", "x", &why));
+  EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(ELOOP)));
+  EXPECT_EQ(entries(), (QStringList{"chain", "dangling", "existing", "kept", "loop", "no folder", "second"}));
+}
+
+// The new file is synced before it takes the name, and its folder after: a power cut then leaves
+// the old content or the new one under the name, never an empty file, never the old one back.
+TEST_F(WholeFileTest, TheFileAndThenItsFolderAreSynced) {
+  ASSERT_TRUE(QDir().mkpath(pathOf("kept")));
+  writeFile("kept/Mirodel.cfg", "old");
+  link("Mirodel.cfg", "kept/Mirodel.cfg");
+  QStringList steps;
+  gDurableSteps = &steps;
+  const bool replaced = replace("Mirodel.cfg", "new");
+  gDurableSteps = nullptr;
+  EXPECT_TRUE(replaced);
+  // Paths from the test's folder, the random part of the new file's name as "*".
+  const QString canonical = QDir(folder()).canonicalPath();
+  for (QString& s : steps) {
+    s.replace(canonical + "/", "").replace(folder() + "/", "");
+    s.replace(QRegularExpression("\\.[0-9a-f]+\\.new\\b"), ".*.new");
+  }
+  EXPECT_EQ(steps, (QStringList{"fsync kept/Mirodel.cfg.*.new", "rename kept/Mirodel.cfg.*.new kept/Mirodel.cfg",
+                                "fsync kept"}));
+  EXPECT_EQ(readFile("kept/Mirodel.cfg"), "new");
+}
+}  // namespace
