@@ -110,18 +110,16 @@ bool ReplaceFileContent(const QString& path, const QByteArray& content, QString*
   if (!err && !WriteAll(fd, content.constData(), size_t(content.size()))) err = errno ? errno : EIO;
   if (!err && !Synced(fd)) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
-  // The folder is opened before the rename, so that a folder that cannot be synced leaves the
-  // old file in place.
-  const int folder = err ? -1 : ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (!err && folder < 0) err = errno;
   if (!err && ::rename(temporary.constData(), target.constData()) != 0) err = errno;
   if (err) {
-    if (folder >= 0) ::close(folder);
     ::unlink(temporary.constData());
     return Fail(err, why);
   }
   // The new name is on disk only once its folder is: until then a power cut could bring the old
-  // file back.
+  // file back. A folder this user may write but not read cannot be opened to be synced; the
+  // content itself is on disk, and refusing the save there would lose more than it keeps.
+  const int folder = ::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return true;
   const bool synced = Synced(folder);
   err = errno;
   ::close(folder);

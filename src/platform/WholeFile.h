@@ -23,4 +23,5 @@ std::optional<QByteArray> ReadFileContent(const QString& path, QString* why = nu
 // space left on device", ...); the file is then as it was, and no new file is left beside it.
 // One failure comes after the replacement: a folder that fails to sync. The name then holds the
 // new content, but a power cut could still bring the old one back, so that counts as failed too.
+// A folder that this user may not read cannot be synced at all; the save then stands unsynced.
 bool ReplaceFileContent(const QString& path, const QByteArray& content, QString* why = nullptr);

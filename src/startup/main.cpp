@@ -3,6 +3,7 @@
 #include "login/frmLogin.h"
 #include "settings/frmSetting.h"
 #include "startup/StartUp.h"
+#include "platform/MessageBox.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
 #include "ui/ProgramApplication.h"
@@ -25,5 +26,10 @@ int main(int argc, char** argv) {
   // The real chime and voice; the speech engine takes over a second to start (on a thread of
   // its own), so it starts now and is ready by the first announcement.
   UseSystemSound();
-  return QApplication::exec();
+  QApplication::exec();
+  // The last window has been unloaded. Everything the program keeps is written at each change,
+  // so it ends here at once, as its close button does: no waiting for a speech engine that is
+  // still starting, which would hold the single-copy lock for seconds after the window went.
+  EndProgramNow();
+  return 0;
 }

@@ -486,7 +486,7 @@ TEST_F(ProgramOnScreen, TheWindowManagersCloseEndsOrKeepsTheProgramAsEachWindows
     ASSERT_NO_FATAL_FAILURE(CloseThroughTheWindowManager("LOGIN"));
     QElapsedTimer closed;
     closed.start();
-    expectGone(program, closed, 3000, "after alt+F4 on the login window");
+    expectGone(program, closed, 1000, "after alt+F4 on the login window");
     EXPECT_EQ(server_.requestCount("/program/logins.php"), 0u);
   }
   ProgramRun program(ConfigFor(port_));
@@ -505,6 +505,6 @@ TEST_F(ProgramOnScreen, TheWindowManagersCloseEndsOrKeepsTheProgramAsEachWindows
   ASSERT_NO_FATAL_FAILURE(CloseThroughTheWindowManager("Tessaro"));
   QElapsedTimer closed;
   closed.start();
-  expectGone(program, closed, 3000, "after alt+F4 on the display");
+  expectGone(program, closed, 1000, "after alt+F4 on the display");
 }
 }  // namespace
