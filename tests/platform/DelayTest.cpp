@@ -175,10 +175,13 @@ TEST(ProgramTimer, FiresAtItsIntervalAndStopsWhenDisabled) {
   DelayUntil([&] { return firedAt.size() >= 5; });
   timer.setEnabled(false);
   ASSERT_EQ(firedAt.size(), 5u);
-  // Never early; and as a rule on time (a busy machine makes a firing late now and then).
+  // Never early; and as a rule on time (a busy machine makes a firing late now and then). A
+  // timer is stamped when it fires and its handler reads the tick a moment later, so two
+  // handlers' readings may lie one tick less than the interval apart, never more.
   std::vector<uint32_t> gaps;
   for (size_t i = 0; i < firedAt.size(); ++i) gaps.push_back(TickDiff(i ? firedAt[i - 1] : enabledAt, firedAt[i]));
-  for (const uint32_t gap : gaps) EXPECT_GE(gap, 50u);
+  EXPECT_GE(gaps[0], 50u);
+  for (const uint32_t gap : gaps) EXPECT_GE(gap, 49u);
   std::sort(gaps.begin(), gaps.end());
   EXPECT_LT(gaps[gaps.size() / 2], 100u);
   Delay(150);

@@ -300,13 +300,18 @@ class ProgramOnScreen : public ::testing::Test {
   // are not judged yet: a step's kind is judged from the 100 ms that follow it.
   int64_t waitForSound(Kind kind, int64_t from, int capMs) {
     int64_t found = -1;
+    from -= from % kFrame;
     PollFor(capMs, [&] {
-      const std::vector<Kind> steps = Timeline(audio_.recordedSoFar());
+      // Only what came after `from` is judged, so that each look is quick and the click that
+      // follows comes while the sound still plays.
+      const std::vector<int16_t> all = audio_.recordedSoFar();
+      if (int64_t(all.size()) <= from) return false;
+      const std::vector<Kind> steps = Timeline(std::vector<int16_t>(all.begin() + long(from), all.end()));
       size_t run = 0;
-      for (size_t i = size_t(from / kFrame); i + 5 < steps.size(); ++i) {
+      for (size_t i = 0; i + 5 < steps.size(); ++i) {
         run = steps[i] == kind ? run + 1 : 0;
         if (run == 5) {
-          found = int64_t(i - 4) * kFrame;
+          found = from + int64_t(i - 4) * kFrame;
           return true;
         }
       }
