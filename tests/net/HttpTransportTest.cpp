@@ -235,7 +235,9 @@ TEST_F(HttpTransportTest, AnswerCutShortFailsButShowsTheServerSpoke) {
     const QStringList lines = logLines(kLog);
     EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012866]").size(), 3) << lines.join("\n").toStdString();
     EXPECT_EQ(lines.filter("<실패2>").size(), 3);
-    if (c.description) EXPECT_EQ(lines.filter(QRegularExpression("^   ")), QStringList(3, c.description));
+    if (c.description) {
+      EXPECT_EQ(lines.filter(QRegularExpression("^   ")), QStringList(3, c.description));
+    }
     EXPECT_FALSE(lines.join("").contains("aaa"));
   }
 }
