@@ -83,6 +83,7 @@ struct Received {
   QByteArray body;
   QByteArray statusText;    // reason phrase of the last status line
   bool statusLine = false;  // a status line came
+  bool headersEnded = false;  // the blank line after the last status line's headers came
   int64_t bytes = 0;        // everything read off the wire so far, headers included
   bool tooLarge = false;    // the body went past kMaxAnswerBytes; reading stopped there
 };
@@ -150,9 +151,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   // "HTTP/1.1 404 Not Found": a new status line (after "100 Continue" too) replaces the text.
   if (line.startsWith("HTTP/")) {
     received->statusLine = true;
+    received->headersEnded = false;
     const qsizetype codeAt = line.indexOf(' ');
     const qsizetype reasonAt = codeAt < 0 ? -1 : line.indexOf(' ', codeAt + 1);
     received->statusText = reasonAt < 0 ? QByteArray() : line.mid(reasonAt + 1);
+  } else if (line.isEmpty() && received->statusLine) {
+    received->headersEnded = true;
   }
   return size * count;
 }
@@ -311,6 +315,11 @@ std::optional<AttemptFailure> Attempt::failureOf(CURLcode code) const {
   if (progress_.resendStopped)
     return AttemptFailure{kLineSend, ErrorNumber(kConnectionLost),
                           QStringLiteral("The connection closed after the request went out, before any answer")};
+  // libcurl ends a transfer whose connection closed inside the headers without an error, as an
+  // answer with an empty body; it is an answer cut short like any other.
+  if (code == CURLE_OK && !received_.headersEnded)
+    return AttemptFailure{kLineSend, ErrorNumber(kConnectionLost),
+                          QStringLiteral("The connection closed before the answer's headers were complete")};
   if (code == CURLE_OK) return std::nullopt;
   const QString description = errorText_[0] ? QString::fromLocal8Bit(errorText_) : QString::fromUtf8(curl_easy_strerror(code));
   return AttemptFailure{LineOf(code), ErrorNumberOf(code), description, IsCertificateFailure(code)};

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "TestKit.h"
+#include "config/ConfigKeys.h"
+#include "config/Configuration.h"
+#include "display/announce/Announcement.h"
 #include "display/announce/CappedSpeaker.h"
 #include "display/announce/TextToSpeechEngine.h"
 #include "platform/Delay.h"
@@ -72,8 +75,11 @@ TEST(SpeechCap, GrowsWithTheText) {
       {u"12  34 ! ! 호출되었습니다.", 8700},
   };
   for (const Case& c : cases) EXPECT_EQ(SpeechCapMs(QString::fromUtf16(c.text)), c.expected);
-  EXPECT_EQ(SpeechCapMs(QStringLiteral("abcd"), {100, 25}), 200);
-  EXPECT_EQ(SpeechCapMs(QString(100, QChar('x')), {INT32_MAX, INT32_MAX}), INT32_MAX) << "no overflow";
+  EXPECT_EQ(SpeechCapMs(QString(181, QChar('7'))), 57300);
+  EXPECT_EQ(SpeechCapMs(QString(182, QChar('7'))), 57500) << "the ceiling";
+  EXPECT_EQ(SpeechCapMs(QString(2005, QChar('7'))), 57500);
+  EXPECT_EQ(SpeechCapMs(QStringLiteral("abcd"), {100, 25, 150}), 150);
+  EXPECT_EQ(SpeechCapMs(QString(100, QChar('x')), {INT32_MAX, INT32_MAX, INT32_MAX}), INT32_MAX) << "no overflow";
 }
 
 TEST(CappedSpeaker, AnEngineThatNeverFinishesIsGivenUpAtTheCapWhileTimersRun) {
@@ -190,6 +196,117 @@ TEST_F(SpeakerLog, EachCauseOfSilenceIsOneLineOfTheMainLogNotOnePerCall) {
     for (int call = 0; call < 3; ++call) speaker.speak(QStringLiteral("12 ! ! "));
     EXPECT_EQ(engine.started.size(), c.started);
     EXPECT_EQ(messagesSince(before), c.lines);
+  }
+}
+
+// A cause is the fault's kind with its detail: the same kind may come back for another reason
+// (the engine's speech failed, later the dispatcher went away), and that reason is news.
+TEST_F(SpeakerLog, ACauseIsTheFaultsKindWithItsDetail) {
+  const SpeechFault synthesis{SpeechFaultKind::NoEngine, QStringLiteral("Text synthesizing failure.")};
+  const SpeechFault connection{SpeechFaultKind::NoEngine, QStringLiteral("Connection to speech-dispatcher failed")};
+  ScriptedEngine engine;
+  engine.finishAfterMs = 20;
+  CappedSpeaker speaker(engine, {5000, 0});
+  for (const SpeechFault& fault : {synthesis, synthesis, connection, synthesis, connection}) {
+    engine.faultNow = fault;
+    speaker.speak(QStringLiteral("12 ! ! "));
+  }
+  EXPECT_EQ(messagesSince(0), (QStringList{
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Text synthesizing failure."),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher failed"),
+                              }));
+}
+
+// An engine whose detail changed at every call would otherwise write a line for every call.
+TEST_F(SpeakerLog, EightCausesAtTheMost) {
+  ScriptedEngine engine;
+  engine.isUsable = false;
+  CappedSpeaker speaker(engine, {5000, 0});
+  for (int call = 1; call <= 12; ++call) {
+    engine.faultNow = {SpeechFaultKind::NoEngine, QStringLiteral("오류 %1").arg(call)};
+    speaker.speak(QStringLiteral("12 ! ! "));
+  }
+  EXPECT_EQ(messagesSince(0), (QStringList{
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 1"),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 2"),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 3"),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 4"),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 5"),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 6"),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 7"),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 8 "
+                                                 "(음성 엔진의 문제는 더 기록하지 않습니다)"),
+                              }));
+}
+
+// The cap's figure belongs to the text, not to the cause: without working audio every call is
+// cut, each number at a cap of its own length.
+TEST_F(SpeakerLog, SpeechesCutAtCapsOfDifferentLengthsAreOneCause) {
+  ScriptedEngine engine;
+  CappedSpeaker speaker(engine, {100, 10});
+  for (const char* text : {"12 ! ! ", "1234 ! ! ", "123456 ! ! "}) speaker.speak(QString::fromLatin1(text));
+  EXPECT_EQ(engine.stopped.size(), 3u);
+  EXPECT_EQ(messagesSince(0),
+            QStringList{QStringLiteral("w)Speaker->speak: 음성이 170ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)")});
+}
+
+// The whole announcement, pause and speech, as the call display runs it, over an engine that
+// never ends a speech (a machine without working audio). The tick races: 100 ms every real
+// millisecond, so a minute of waiting passes in about a second, measured by the same waits.
+TEST_F(SpeakerLog, AnAnnouncementEndsWithinItsCeilingHoweverLongTheNumber) {
+  const QString sentences = QStringLiteral(
+      "주문하신 음료가 준비되었습니다. 카운터에서 찾아가 주세요. 감사합니다. 주문하신 음료가 준비되었습니다. 카운터에서 찾아가 주세요. "
+      "감사합니다. 주문하신 음료가 준비되었습니다. 카운터에서 찾아가 주세요. 감사합니다. 주문하신 음료가 준비되었습니다. 카운터에서 ");
+  const struct {
+    const char* what;
+    QString number, announcementText;
+    qsizetype spokenLength;
+    uint32_t capMs;  // where the speech is cut
+    QString capLine;
+  } cases[] = {
+      {"a usual call", QStringLiteral("12-34"), QStringLiteral("호출되었습니다."), 19, 8700,
+       QStringLiteral("w)Speaker->speak: 음성이 8700ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)")},
+      {"the longest text a shop can set (253 bytes) after a usual number", QStringLiteral("9999-9999"), sentences, 159, 50700,
+       QStringLiteral("w)Speaker->speak: 음성이 50700ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)")},
+      {"a 200-digit number", QString(200, QChar('7')), QString(), 205, 57500,
+       QStringLiteral("w)Speaker->speak: 음성이 57500ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)")},
+      {"a 2,000-digit number", QString(2000, QChar('7')), QString(), 2005, 57500,
+       QStringLiteral("w)Speaker->speak: 음성이 57500ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WriteSetting(cfg::alarmtext, c.announcementText).written);
+    ScriptedEngine engine;
+    CappedSpeaker speaker(engine);
+    FakeClock clock;
+    QTimer racer;
+    racer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&racer, &QTimer::timeout, [&] { clock.tickValue += 100; });
+    struct Restore {
+      ~Restore() {
+        SetSpeaker(nullptr);
+        SetClock(nullptr);
+      }
+    } restore;
+    SetSpeaker(&speaker);
+    SetClock(&clock);
+    racer.start(1);
+    const qsizetype before = logLines().size();
+
+    const uint32_t start = GetTick();
+    // The window stays until twice the ceiling has passed: an announcement still running then
+    // is given up, so that a test of a wait without end ends.
+    Announce(QStringLiteral("42"), {[&] { return TickDiff(start, GetTick()) < 120000; }, [&] { return c.number; }});
+    const uint32_t took = TickDiff(start, GetTick());
+    racer.stop();
+
+    ASSERT_EQ(engine.started.size(), 1u);
+    EXPECT_EQ(engine.started[0].size(), c.spokenLength) << "the text is handed over whole";
+    EXPECT_EQ(engine.stopped.size(), 1u) << "and stopped where it is cut";
+    EXPECT_GE(took, 2000 + c.capMs);
+    EXPECT_LE(took, 2000 + c.capMs + 500);
+    EXPECT_LE(took, 60000u) << "the ceiling of one announcement";
+    EXPECT_EQ(messagesSince(before), QStringList{c.capLine});
   }
 }
 

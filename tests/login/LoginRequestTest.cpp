@@ -123,6 +123,8 @@ TEST_F(LoginRequestTest, RequestTable) {
       {"https answer cut short: no http", Server::HttpsTrusted,
        Raw("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n" + std::string(153, 'a')),
        false, {"https"}, 3, "https로 응답한 적이", true},
+      {"https answer cut inside its headers: no http", Server::HttpsTrusted, Raw("HTTP/1.1 200 OK\r\nContent-Type: text/ht"), false,
+       {"https"}, 3, "https로 응답한 적이", true},
       {"https answer past 8 MB: no http", Server::HttpsTrusted,
        Raw("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 8388609\r\n\r\nresult[성공]result"), false,
        {"https"}, 3, "https로 응답한 적이", true},

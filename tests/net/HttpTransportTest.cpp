@@ -196,28 +196,48 @@ TEST_F(HttpTransportTest, DroppedFirstAttemptIsAnsweredOnTheSecond) {
 }
 
 // An answer cut short fails its attempt like a dropped connection, but its status line did come:
-// the server speaks HTTP there (the login tells by that whether it may try plain http).
+// the server speaks HTTP there (the login tells by that whether it may try plain http). So does
+// one cut inside its headers, which libcurl alone would take for a whole answer with no body.
 TEST_F(HttpTransportTest, AnswerCutShortFailsButShowsTheServerSpoke) {
   ScriptedAnswer drop;
   drop.drop = true;
-  ScriptedAnswer cut;
-  cut.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n" + std::string(153, 'a');
+  const auto raw = [](std::string bytes) {
+    ScriptedAnswer answer;
+    answer.raw = std::move(bytes);
+    return answer;
+  };
+  const char* const headersCut = "   The connection closed before the answer's headers were complete";
   const struct {
     const char* path;
     ScriptedAnswer answer;
     bool spoke;
-  } cases[] = {{"/dropped", drop, false}, {"/cut", cut, true}};
+    const char* description;  // the error-log line's second line; nullptr: libcurl's own words
+  } cases[] = {
+      {"/dropped", drop, false, nullptr},
+      {"/cut", raw("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n" + std::string(153, 'a')),
+       true, nullptr},
+      {"/cut-in-a-header", raw("HTTP/1.1 200 OK\r\nContent-Type: text/ht"), true, headersCut},
+      {"/cut-after-a-header", raw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"), true, headersCut},
+      {"/status-line-only", raw("HTTP/1.1 200 OK\r\n"), true, headersCut},
+      {"/cut-redirect", raw("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\n"), true, headersCut},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     QFile::remove(pathOf(CurrentClock().now().toString("yyMMdd") + kLog + ".log"));
     server.script(c.path, {c.answer});
+    const size_t before = server.requests().size();
     const HttpResult result = transport.post(url(c.path), "ID=a&PassWord=b");
     EXPECT_EQ(result.text, "");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.unusableAnswer, c.spoke);
     EXPECT_EQ(server.requestCount(c.path), 3u);
+    EXPECT_EQ(server.requests().size(), before + 3) << "nothing else was asked for, no redirect followed";
     const QStringList lines = logLines(kLog);
     EXPECT_EQ(lines.filter("e)lib_misc->GetWinHttp[Erl:=9, Eno:=-2147012866]").size(), 3) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.filter("<실패2>").size(), 3);
+    if (c.description) {
+      EXPECT_EQ(lines.filter(QRegularExpression("^   ")), QStringList(3, c.description));
+    }
     EXPECT_FALSE(lines.join("").contains("aaa"));
   }
 }

@@ -7,6 +7,16 @@
 #include <functional>
 
 inline constexpr int32_t kChimePauseMs = 2000;
+
+// The longest one announcement holds the window thread, whatever the service sends as the
+// number: the pause, at most kSpeechCeilingMs of speech (the speaker cuts a longer one there, see
+// CappedSpeaker.h), and half a second for the rest of its work (reading the text, starting the
+// chime, the window events it handles between). Meanwhile no poll runs and nothing is
+// acknowledged. The longest announcement a shop can set, 254 bytes of Korean text, after a usual
+// number took 30 to 35 s to speak here, 48 to 50 s with a telephone number written five times
+// into it: heard whole. Without a ceiling the cap of a 2,000-digit number would be ten minutes.
+inline constexpr int32_t kAnnouncementCeilingMs = 60000;
+inline constexpr int32_t kSpeechCeilingMs = kAnnouncementCeilingMs - kChimePauseMs - 500;
 inline constexpr const char* kChimeFile = "DDD.wav";
 
 // The spoken text: the number with every "-" spoken as a pause (two blanks), then " ! ! ",

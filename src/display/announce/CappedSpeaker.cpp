@@ -7,7 +7,7 @@
 
 int32_t SpeechCapMs(const QString& text, SpeechCap cap) {
   const int64_t ms = int64_t(cap.baseMs) + int64_t(cap.perCharMs) * text.size();
-  return int32_t(std::clamp<int64_t>(ms, 0, INT32_MAX));
+  return int32_t(std::clamp<int64_t>(ms, 0, std::max(cap.ceilingMs, 0)));
 }
 
 namespace {
@@ -46,6 +46,7 @@ void CappedSpeaker::logEngineFault() {
       cause = QStringLiteral("한국어 음성이 없습니다: ");
       break;
   }
-  if (!faultsLogged_.insert(fault.kind).second) return;
-  WriteLog(kLinePrefix + cause + fault.detail);
+  if (faultsLogged_.size() >= kMaxSpeechFaultLines || !faultsLogged_.emplace(fault.kind, fault.detail).second) return;
+  const bool last = faultsLogged_.size() == kMaxSpeechFaultLines;
+  WriteLog(kLinePrefix + cause + fault.detail + (last ? QStringLiteral(" (음성 엔진의 문제는 더 기록하지 않습니다)") : QString()));
 }

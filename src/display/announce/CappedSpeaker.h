@@ -1,14 +1,18 @@
 #pragma once
 // A Speaker on top of an asynchronous SpeechEngine: hands the text over and waits for its end,
-// letting window events run, but never longer than a cap that grows with the text.
+// letting window events run, but never longer than a cap that grows with the text, up to a
+// ceiling.
 //
 // A call that is not spoken still goes on (it is shown and acknowledged), so the main log is the
 // only place that tells why the shop hears nothing: one line for each cause the first time it
-// stops a speech (the engine's fault, see SpeechFaultKind, and a speech ended by its cap), not
-// one for every call.
+// stops a speech, not one for every call. A cause is the engine's fault, its kind with its
+// detail (see SpeechFault), or a speech ended by its cap, whatever the cap's figure was.
+#include <QString>
 #include <cstdint>
 #include <set>
+#include <utility>
 
+#include "display/announce/Announcement.h"
 #include "display/announce/SpeechEngine.h"
 #include "display/announce/Speaker.h"
 
@@ -18,12 +22,20 @@
 // "12  34 ! ! 호출되었습니다." 3.7 s, a 39-character announcement 7.5 s, a 78-character one
 // 12.6 s (about 1.5 s of pauses and start, then 150 to 200 ms a Hangul syllable and up to
 // 420 ms a digit, since numbers are read as words). The cap is 1.5 to 2.3 times those, and
-// also covers an engine that is still starting (1.2 to 1.4 s).
+// also covers an engine that is still starting (1.2 to 1.4 s). It never passes ceilingMs, which
+// keeps a whole announcement within kAnnouncementCeilingMs however long the number is.
 struct SpeechCap {
   int32_t baseMs = 3000;
   int32_t perCharMs = 300;
+  int32_t ceilingMs = kSpeechCeilingMs;
 };
 int32_t SpeechCapMs(const QString& text, SpeechCap cap = {});
+
+// The engine's faults logged by one speaker at the most. Their details come from a small fixed
+// set (the engine's own messages, which name at most the machine's voices, languages and speech
+// modules, and the locale variables of the process), so a real run stays far below it; the bound
+// keeps an engine whose detail changed at every call from writing a line for every call.
+inline constexpr size_t kMaxSpeechFaultLines = 8;
 
 class CappedSpeaker final : public Speaker {
  public:
@@ -35,6 +47,6 @@ class CappedSpeaker final : public Speaker {
 
   SpeechEngine& engine_;
   SpeechCap cap_;
-  std::set<SpeechFaultKind> faultsLogged_;
+  std::set<std::pair<SpeechFaultKind, QString>> faultsLogged_;
   bool capLogged_ = false;
 };
