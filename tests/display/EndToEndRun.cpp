@@ -50,6 +50,8 @@ TEST_F(EndToEnd, SignInThenACallAppearsIsAnnouncedAcknowledgedAndBlinks) {
   QPointer<frmLogin> login = LoadedForm<frmLogin>();
   ASSERT_TRUE(login);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+  // The login button is usable once the window's first activation has run, as a person sees it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login && login->lblLogin->isEnabled(); }, 30000));
   login->ID->setText("demo");
   login->PW->setText("1234");
   QTest::mouseClick(login->lblLogin, Qt::LeftButton);
