@@ -7,9 +7,9 @@
 // - Any HTTP answer is an answer: a status other than 200 (404, 500, ...) is logged with its
 //   status text on the "_WinHttp" log and its body returned; there is no further attempt.
 // - A failure (bad address, name not resolved, connection refused or dropped, a time-out,
-//   TLS failure, an answer cut short, in its headers as in its body) writes the error-log line and a "<실패2>" line to
-//   "_WinHttp" and tries again at once, three attempts in all; after the third the result is the
-//   empty text.
+//   TLS failure, an answer cut short, in its headers as in its body) writes the error-log line
+//   and a "<실패2>" line to "_WinHttp" and tries again at once, three attempts in all; after the
+//   third the result is the empty text.
 // - Each attempt is a request of its own (its own time-outs, its own failure), but one transport
 //   keeps its open connections, TLS sessions and the loaded certificate authorities between
 //   requests, so a poll over https does not pay a handshake and a fresh load of the system's

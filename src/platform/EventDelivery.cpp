@@ -10,8 +10,10 @@
 
 namespace {
 thread_local int tDepth = 0;
-// The releaser's address, which every thread's deliveries compare their receiver with.
-std::atomic<const QObject*> gReleaserAddress{nullptr};
+
+class Releaser;
+// The releaser while it exists; every thread's deliveries compare their receiver with it.
+std::atomic<Releaser*> gReleaser{nullptr};
 
 std::vector<QPointer<QObject>>& waiting() {
   static std::vector<QPointer<QObject>> objects;
@@ -22,7 +24,7 @@ std::vector<QPointer<QObject>>& waiting() {
 // of whatever delivered it: zero when it comes straight from the dispatcher.
 class Releaser : public QObject {
  public:
-  ~Releaser() override { gReleaserAddress = nullptr; }
+  ~Releaser() override { gReleaser = nullptr; }
   bool checkPosted = false;
 
   void postCheck() {
@@ -42,11 +44,6 @@ class Releaser : public QObject {
   }
 };
 
-QPointer<Releaser>& releaserPointer() {
-  static QPointer<Releaser> releaser;
-  return releaser;
-}
-
 bool onWindowThread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
@@ -54,12 +51,13 @@ bool onWindowThread() {
 
 // The releaser, with its hooks on the dispatcher and on the main loop's end; made on first use.
 Releaser* releaser() {
-  QPointer<Releaser>& r = releaserPointer();
-  if (r || !onWindowThread()) return r;
+  if (Releaser* existing = gReleaser.load()) return existing;
+  if (!onWindowThread()) return nullptr;
   QCoreApplication* app = QCoreApplication::instance();
-  r = new Releaser;
+  auto* r = new Releaser;
+  // Known before it is given its parent: that sends an event, whose delivery asks for it again.
+  gReleaser = r;
   r->setParent(app);
-  gReleaserAddress = r.data();
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, r, &DeleteWaitingObjectsIfIdle, Qt::DirectConnection);
   QObject::connect(app, &QCoreApplication::aboutToQuit, r, &DeleteWaitingObjectsIfIdle, Qt::DirectConnection);
@@ -67,7 +65,8 @@ Releaser* releaser() {
 }
 }  // namespace
 
-DeliveryScope::DeliveryScope(const QObject* receiver) : counted_(!receiver || receiver != gReleaserAddress.load(std::memory_order_relaxed)) {
+DeliveryScope::DeliveryScope(const QObject* receiver)
+    : counted_(!receiver || receiver != gReleaser.load(std::memory_order_relaxed)) {
   if (counted_) ++tDepth;
 }
 

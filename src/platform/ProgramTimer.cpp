@@ -37,11 +37,11 @@ class TimerService {
       reschedule();
       // A copy, because the handler may destroy the timer that holds it.
       const std::function<void()> handler = t.handler_;
+      // A handler is a delivery of its own, also when a wait outside any event fires it.
+      DeliveryScope delivery;
       // A handler reports its own errors; whatever slips through, of any type, is dropped here,
       // so that it neither ends the program from inside the event loop nor starves the other
       // timers.
-      // A handler is a delivery of its own, also when a wait outside any event fires it.
-      DeliveryScope delivery;
       try {
         if (handler) handler();
       } catch (...) {

@@ -50,13 +50,7 @@ class CallDisplayTest : public ProgramFixture {
     sound = std::make_unique<RecordingSound>();
     SetHttpTransport(&service);
     service.duringRequest = [this](const ScriptedService::Request& r) { requestsAt.emplace_back(r.path, sound->events.size()); };
-    gBaseURL = QStringLiteral("http://shop.test");
-    gLoginID = QStringLiteral("shop");
-    gLoginPW = QStringLiteral("1234");
-    gTwipsPerPixelX = gTwipsPerPixelY = 15;
-    gLeftC = 0;
-    gSkinPath = BuildBinDir() + "/skin";
-    gSoundPath = pathOf("sound");
+    signInToTestShop();
     set(cfg::calltext, QStringLiteral("호출되었습니다."));
     set(cfg::alarmtext, QStringLiteral("카운터로!$#crlf!$#오세요"));
     SetSettingsWindowOpener([this] {

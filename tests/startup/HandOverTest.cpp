@@ -65,13 +65,7 @@ class HandOverTest : public ProgramFixture {
     sound = std::make_unique<RecordingSound>();
     SetHttpTransport(&service);
     gSep = QStringLiteral("◈");
-    gBaseURL = QStringLiteral("http://shop.test");
-    gLoginID = QStringLiteral("shop");
-    gLoginPW = QStringLiteral("1234");
-    gTwipsPerPixelX = gTwipsPerPixelY = 15;
-    gLeftC = 0;
-    gSkinPath = BuildBinDir() + "/skin";
-    gSoundPath = pathOf("sound");
+    signInToTestShop();
     SetCallDisplayOpener(ShowCallDisplay);
     SetSettingsWindowOpener(OpenSettingsWindow);
     service.answer(kLogin, QStringLiteral("로그인 성공 storename[테사로 상점]storename"));
@@ -87,6 +81,14 @@ class HandOverTest : public ProgramFixture {
     SetHttpTransport(nullptr);
     sound.reset();
     ProgramFixture::TearDown();
+  }
+
+  // The settings window as the display's settings button opens it, before Qt has delivered
+  // its activation.
+  QPointer<Form> settingsFromDisplay() {
+    ShowCallDisplay();
+    QTest::mouseClick(label(LoadedForm<frmAlarm>(), "lblConfig"), Qt::LeftButton);
+    return LoadedForm<frmSetting>();
   }
 
   static bool isActive(QWidget* w) { return w && QApplication::activeWindow() == w; }
@@ -135,9 +137,7 @@ TEST_F(HandOverTest, TheSettingsButtonClickedDuringTheDisplaysActivation) {
 // The settings window's close, clicked while Qt delivers the settings window's activation: the
 // new display comes while Qt still holds the settings window.
 TEST_F(HandOverTest, TheSettingsCloseClickedDuringTheSettingsWindowsActivation) {
-  ShowCallDisplay();
-  QTest::mouseClick(label(LoadedForm<frmAlarm>(), "lblConfig"), Qt::LeftButton);
-  QPointer<Form> settings = LoadedForm<frmSetting>();
+  QPointer<Form> settings = settingsFromDisplay();
   ASSERT_TRUE(settings);
   OnFirstActivation click(settings, [&] { QTest::mouseClick(label(settings, "lblTerminate"), Qt::LeftButton, {}, QPoint(990 - 462, 32)); });
   ASSERT_NO_FATAL_FAILURE(expectHandedOverTo<frmAlarm>(settings));
@@ -146,9 +146,7 @@ TEST_F(HandOverTest, TheSettingsCloseClickedDuringTheSettingsWindowsActivation) 
 
 // The same window closed as the window manager closes it (its close box, alt+F4).
 TEST_F(HandOverTest, TheSettingsWindowClosedByTheWindowSystemDuringItsActivation) {
-  ShowCallDisplay();
-  QTest::mouseClick(label(LoadedForm<frmAlarm>(), "lblConfig"), Qt::LeftButton);
-  QPointer<Form> settings = LoadedForm<frmSetting>();
+  QPointer<Form> settings = settingsFromDisplay();
   ASSERT_TRUE(settings && settings->windowHandle());
   OnFirstActivation close(settings, [&] { settings->windowHandle()->close(); });
   ASSERT_NO_FATAL_FAILURE(expectHandedOverTo<frmAlarm>(settings));

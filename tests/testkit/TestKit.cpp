@@ -55,6 +55,16 @@ void ProgramFixture::TearDown() {
   ResetProgramState();
 }
 
+void ProgramFixture::signInToTestShop() {
+  gBaseURL = QStringLiteral("http://shop.test");
+  gLoginID = QStringLiteral("shop");
+  gLoginPW = QStringLiteral("1234");
+  gTwipsPerPixelX = gTwipsPerPixelY = 15;
+  gLeftC = 0;
+  gSkinPath = BuildBinDir() + "/skin";
+  gSoundPath = pathOf("sound");
+}
+
 QByteArray ProgramFixture::readFile(const QString& name) const {
   QFile f(pathOf(name));
   if (!f.open(QIODevice::ReadOnly)) return {};

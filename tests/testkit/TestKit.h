@@ -49,6 +49,11 @@ class ProgramFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The shared state of a program signed in to the test shop, as a call display reads it: the
+  // service's address, the account, the window units, the display at the screen's left edge, the
+  // built skin pictures and a sound folder inside the program folder.
+  void signInToTestShop();
+
   QString folder() const { return dir_.path(); }
   QString pathOf(const QString& name) const { return dir_.path() + "/" + name; }
   QByteArray readFile(const QString& name) const;
