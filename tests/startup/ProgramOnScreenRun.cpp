@@ -394,8 +394,13 @@ TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
     if (phase == Kind::Other) ASSERT_GE(waitForSound(Kind::Other, chimeAt, 30000), 0) << "no voice heard after the chime";
     ASSERT_TRUE(program.running()) << program.ending();
     ASSERT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "the call was acknowledged before the click";
-    closeAndExpectGone(program, name);
+    // The recording's mark of the click is taken at the click, not once the program has gone:
+    // the sound stops with the program.
+    Click(kCloseX, kButtonY);
     const int64_t clickMark = audio_.recordedSamples();
+    QElapsedTimer clicked;
+    clicked.start();
+    expectGone(program, clicked, 1000, "after the close was clicked " + name);
     EXPECT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "acknowledged after the close " << name;
 
     // The sound that was playing at the click (the 100 ms before the recording's mark of it,
