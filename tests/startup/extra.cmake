@@ -9,6 +9,10 @@ target_link_libraries(test_startup_ProgramOnScreen PRIVATE demo_service_lib X11:
 add_dependencies(test_startup_ProgramOnScreen Tessaro)
 set(program_cases TheAutomaticLoginHandsOverToADisplayThatLivesOn CloseEndsTheIdleProgramAtOnce
     CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech TheThirdFailedLoginEndsTheProgram SettingsRoundTripsKeepTheProgramAlive)
+# Each entry looks for a free X server number from a start of its own: xvfb-run -a alone lets two
+# entries that start together take the same number, and the second then loses its screen when the
+# first one's server ends.
+set(server_number 200)
 foreach(screen x openbox)
   set(cases ${program_cases})
   if(screen STREQUAL "x")
@@ -19,7 +23,9 @@ foreach(screen x openbox)
   endif()
   foreach(case ${cases})
     add_test(NAME ${prefix}.${case}
-      COMMAND xvfb-run -a -s "-screen 0 2048x1152x24" $<TARGET_FILE:test_startup_ProgramOnScreen> --gtest_filter=ProgramOnScreen.${case})
+      COMMAND xvfb-run -n ${server_number} -a -s "-screen 0 2048x1152x24" $<TARGET_FILE:test_startup_ProgramOnScreen>
+              --gtest_filter=ProgramOnScreen.${case})
+    math(EXPR server_number "${server_number} + 10")
     set_tests_properties(${prefix}.${case} PROPERTIES
       ENVIRONMENT "TESSARO_BIN_DIR=${TESSARO_BIN_DIR};TESSARO_SCREEN=${screen}" TIMEOUT 300)
   endforeach()
