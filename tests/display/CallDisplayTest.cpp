@@ -180,6 +180,48 @@ TEST_F(CallDisplayTest, SettingsDuringTheChimeUnloadTheDisplayAndThePollOnlyAckn
   EXPECT_EQ(service.requests.size(), 3u);
 }
 
+// A quick round trip through the settings window during a call's chime pause, as a person
+// clicking on at once makes it: the gear 300 ms into the pause, and a new display 400 ms later,
+// as a settings window closed at once makes one. The announcement ends at the click and its poll
+// acknowledges the call before anything else goes out; the display it belonged to is freed
+// before the new one polls, and each call is acknowledged once, in the order of the calls.
+TEST_F(CallDisplayTest, ARoundTripDuringTheChimePauseEndsTheAnnouncementAndTheAcknowledgementComesFirst) {
+  service.answer(kWaitLoad, kCall);
+  service.answer(kWaitLoad, QStringLiteral("<menubrrs2>phone[90-12]phonenum[43]numnums[89]nums</menubrrs2>"));
+  QPointer<frmAlarm> first = start();
+  SetSettingsWindowOpener([] { QTimer::singleShot(400, [] { ShowCallDisplay(); }); });
+  uint32_t clickTick = 0;
+  sound->onChime = [&] {
+    if (clickTick != 0) return;
+    QTimer::singleShot(300, [&] {
+      clickTick = GetTick();
+      QTest::mouseClick(first->findChild<QLabel*>(QStringLiteral("lblConfig")), Qt::LeftButton);
+    });
+  };
+  struct Seen {
+    QString path;
+    uint32_t tick;
+    bool firstDisplayExists;
+  };
+  std::vector<Seen> seen;
+  service.duringRequest = [&](const ScriptedService::Request& r) { seen.push_back({r.path, GetTick(), !first.isNull()}); };
+  ASSERT_TRUE(waitForAcknowledgements(2, 12000));
+
+  const std::vector<QString> paths = [&] {
+    std::vector<QString> p;
+    for (const Seen& s : seen) p.push_back(s.path);
+    return p;
+  }();
+  ASSERT_EQ(paths, (std::vector<QString>{kLoading, kWaitLoad, kWaitCheck, kLoading, kWaitLoad, kWaitCheck}));
+  ASSERT_NE(clickTick, 0u);
+  EXPECT_LT(TickDiff(clickTick, seen[2].tick), 300u) << "the announcement went on after its display was unloaded";
+  EXPECT_FALSE(seen[3].firstDisplayExists) << "the unloaded display still existed when the next one polled";
+  const auto acks = service.requestsTo(kWaitCheck);
+  EXPECT_EQ(acks[0].body, "ID=shop&PassWord=1234&checknum=42");
+  EXPECT_EQ(acks[1].body, "ID=shop&PassWord=1234&checknum=43");
+  EXPECT_EQ(sound->texts("speech"), std::vector<QString>{"90  12 ! ! 카운터로\r\n오세요"}) << "only the new display's call is spoken";
+}
+
 TEST_F(CallDisplayTest, SettingsDuringTheSpeechStopItAndThePollStillAcknowledges) {
   service.answer(kWaitLoad, kCall);
   start();

@@ -290,6 +290,35 @@ TEST_F(PollTest, TheTickPollsWhenDueAndRefusesWhileAPollRuns) {
   EXPECT_EQ(logLines().filter("미처리").size(), 3);
 }
 
+// Only one display exists at a time, but the one that the settings window makes can tick while
+// the poll of the display it replaced is still under way: no second poll starts anywhere, and the
+// new display's own mark stays clear, so its first tick after that poll polls at once.
+TEST_F(PollTest, NoPollStartsWhileAnotherDisplaysPollIsUnderWay) {
+  service.answer(kWaitLoad, kWithCall);
+  RecordingDisplay next;
+  next.LoadIntervalMs = 10000;
+  size_t requestsBefore = 0, requestsAfter = 0;
+  display.duringAnnouncement = [&] {
+    display.loaded = false;
+    requestsBefore = service.requests.size();
+    for (int i = 0; i < 3; ++i) LoopTimer_Timer(next);
+    requestsAfter = service.requests.size();
+    EXPECT_EQ(next.LoopTimerDoing, 0);
+  };
+  LoopTimer_Timer(display);
+  EXPECT_EQ(requestsAfter, requestsBefore) << "a second poll started inside the first";
+  EXPECT_TRUE(next.announced.empty());
+  const QStringList refused = logLines().filter("LoopTimer_Timer ... ");
+  EXPECT_EQ(refused, QStringList(3, "[261214-093015.042]LoopTimer_Timer ... 앞 화면의 조회가 끝나지 않아 미처리"));
+  // The first poll acknowledged its call before anything of the next display went out.
+  ASSERT_EQ(service.requests.size(), 3u);
+  EXPECT_EQ(service.requests[2].path, kWaitCheck);
+
+  LoopTimer_Timer(next);
+  ASSERT_EQ(service.requests.size(), 6u) << "the next display's first tick after that poll polls";
+  EXPECT_EQ(service.requests[4].path, kWaitLoad);
+}
+
 TEST_F(PollTest, ADisplayUnloadedDuringTheAnnouncementIsLeftAloneAndTheCallStillAcknowledged) {
   service.answer(kWaitLoad, kWithCall);
   display.duringAnnouncement = [&] { display.loaded = false; };

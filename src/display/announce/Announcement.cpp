@@ -23,8 +23,10 @@ void Announce(const QString& numberTag, const AnnouncementWindow& window) {
   DoEvents();
   if (!window.isLoaded()) return;
   CurrentChimePlayer().play(PathIn(gSoundPath, QString::fromLatin1(kChimeFile)));
-  Delay(kChimePauseMs);
-  if (!window.isLoaded()) return;
+  // The pause ends with its window: the settings window that unloaded it is then open, and the
+  // poll waiting here must finish (and acknowledge) before the next display can exist, or that
+  // display's poll would run inside this pause and every quick round trip would nest one deeper.
+  if (WaitUntil(kChimePauseMs, [&] { return !window.isLoaded(); })) return;
   const QString spoken = SpokenText(window.numberShown(), announcementText);
   DoEvents();
   if (!window.isLoaded()) return;

@@ -35,5 +35,6 @@ struct AnnouncementWindow {
 
 // Runs one announcement for a call handed over with the number tag (DESCT's tag): nothing at
 // all when the tag is empty. The number spoken is the one shown after the pause (a sound test
-// clicked meanwhile has replaced it). Once the window is gone nothing more is spoken.
+// clicked meanwhile has replaced it). It ends as soon as the window is unloaded, in the middle of
+// the pause or of the speech, and nothing more is played or spoken.
 void Announce(const QString& numberTag, const AnnouncementWindow& window);

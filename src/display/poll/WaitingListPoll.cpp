@@ -1,6 +1,7 @@
 #include "display/poll/WaitingListPoll.h"
 
 #include <functional>
+#include <utility>
 
 #include "config/ConfigKeys.h"
 #include "config/Configuration.h"
@@ -33,6 +34,12 @@ void Acknowledge(const QString& num) {
   WriteLog(QStringLiteral("tocheck() ... ResponseStr:\r\n") + answer, kPollSuffix);
 }
 
+// Whether a poll is under way anywhere in the program. The display's own mark guards only that
+// display; this one also holds back the display that the settings window makes while the poll of
+// the display it replaced still runs (in the events its announcement lets run), so that polls
+// never nest and the calls are acknowledged in the order they came.
+bool pollUnderWay = false;
+
 void ShowNoticeAsSwitched(PollDisplay& display) {
   if (gWaitDirectin == 0) {
     display.hideNotice();
@@ -48,6 +55,12 @@ void LoopTimer_Timer(PollDisplay& display) {
     WriteLog(QString::fromUtf8(kRefusedTickLine));
     return;
   }
+  // Refused like a tick of the display's own poll, one line for each, but with a line of its own:
+  // this display's mark is clear, and its first tick after the other poll has ended polls at once.
+  if (pollUnderWay) {
+    WriteLog(QString::fromUtf8(kHeldBackTickLine));
+    return;
+  }
   ErrorHandler handler(kModule, QStringLiteral("LoopTimer_Timer"));
   if (handler.run(2, [&] { display.LoopTimerDoing = -1; }))
     handler.run(3, [&] {
@@ -58,11 +71,15 @@ void LoopTimer_Timer(PollDisplay& display) {
 
 void Load_웨이팅(PollDisplay& display) {
   ErrorHandler handler(kModule, QStringLiteral("Load_웨이팅"));
-  // Every way out of the poll clears the in-progress mark.
+  // Every way out of the poll clears the in-progress marks.
   struct MarkClearer {
     PollDisplay& display;
-    ~MarkClearer() { display.LoopTimerDoing = 0; }
-  } clearMark{display};
+    bool wasUnderWay;
+    ~MarkClearer() {
+      display.LoopTimerDoing = 0;
+      pollUnderWay = wasUnderWay;
+    }
+  } clearMark{display, std::exchange(pollUnderWay, true)};
 
   // Notice switch.
   const ServiceRequest loading = AccountRequest(QString::fromLatin1(kWaitLoadingScript));

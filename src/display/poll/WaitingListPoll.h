@@ -7,8 +7,9 @@
 //
 // The poll holds the window thread for its requests. Window events run in the middle of a poll
 // only inside the announcement: poll ticks there are refused by the in-progress mark, and the
-// settings button may unload the display, after which the poll touches it no more and only
-// posts its acknowledgement.
+// settings button may unload the display, which ends the announcement; the poll then touches the
+// display no more and only posts its acknowledgement. No poll starts while another one is under
+// way anywhere in the program, whichever display it belongs to.
 #include <QString>
 #include <cstdint>
 
@@ -51,3 +52,6 @@ void Load_웨이팅(PollDisplay& display);
 // The log lines and suffixes of the poll.
 inline constexpr const char* kPollLogSuffix = "_WinHttp_1";
 inline constexpr const char* kRefusedTickLine = "LoopTimer_Timer ... LoopTimerDoing으로 미처리";
+// A tick refused because the poll of another display, the one this display replaced, is still
+// under way.
+inline constexpr const char* kHeldBackTickLine = "LoopTimer_Timer ... 앞 화면의 조회가 끝나지 않아 미처리";
