@@ -151,6 +151,7 @@ class ProgramRun {
   }
 
   bool running() { return StillRunning(&process_); }
+  qint64 pid() const { return pid_; }
   // Milliseconds from since until the process ended, or -1 when it still runs ms after since.
   qint64 msUntilGone(const QElapsedTimer& since, int ms) {
     if (!process_.waitForFinished(std::max(0, int(ms - since.elapsed())))) return -1;
@@ -516,5 +517,116 @@ TEST_F(ProgramOnScreen, TheWindowManagersCloseEndsOrKeepsTheProgramAsEachWindows
   QElapsedTimer closed;
   closed.start();
   expectGone(program, closed, 1000, "after alt+F4 on the display");
+}
+
+// What the program holds after a run of round trips, and what it acknowledged.
+struct QuickTripsResult {
+  int64_t residentKb = 0;
+  int windows = 0;
+  std::vector<std::string> acknowledged;  // the checknum of each acknowledgement, in order
+};
+
+// The resident memory of a process in kB (VmRSS), or -1.
+int64_t ResidentKb(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+  return -1;
+}
+
+// The X windows that name this process as theirs (_NET_WM_PID): each window of the program, shown
+// or hidden, as long as it exists.
+int WindowsOfProcess(qint64 pid) {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), {"search", "--pid", QString::number(pid)});
+  if (!p.waitForFinished(5000)) return -1;
+  return int(QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size());
+}
+
+// Ten quick settings round trips, as a person clicking on at once makes them: the gear clicked a
+// second after each display shows, in the middle of the chime pause of the call that display's
+// first poll found, and the settings window closed 0.4 s after it opens. With a new call at every
+// poll they must leave the program as the same trips without calls do: each display's
+// announcement ends at its gear click and its poll acknowledges the call then, so nothing nests
+// and every unloaded window is freed. Measured once the tenth trip's display has shown for a
+// second: the program's resident memory and its X windows (shown or not); then every call must
+// have been acknowledged once, in the order of the calls.
+TEST_F(ProgramOnScreen, QuickSettingsRoundTripsDuringAnnouncementsLeaveNothingBehind) {
+  if (screen_ != Screen::WindowManager) GTEST_SKIP() << "measured with a window manager (TESSARO_SCREEN=openbox)";
+  constexpr int kTrips = 10;
+  // Measured after ten trips without and with calls: 72 to 75 and 73 to 82 MB, one window each (the
+  // sanitizer build: 134 and 128 to 135 MB); with the trips nested, 206 MB and 21 windows (248 MB
+  // and 17), each nested trip holding some 13 MB and two windows.
+  constexpr int64_t kResidentMarginKb = 25 * 1024;
+  constexpr int kWindowMargin = 1;
+  auto run = [&](bool calls, QuickTripsResult& result) {
+    demo::DemoServer server;
+    ASSERT_GT(server.start(), 0);
+    demo::ShopSimulation shop(demo::ShopOptions{{{"demo", "1234"}}});
+    server.script("/program/logins.php", {demo::Answer(200, shop.login("demo", "1234"))});
+    server.script("/program/waitloading.php", {demo::Answer(200, "WaitDirectin[N]WaitDirectin")});
+    // Every waiting list has the same rows and cells; with calls, each carries a new call, so
+    // each display's first poll announces one. Far more answers than polls: none repeats.
+    std::vector<demo::ScriptedAnswer> lists;
+    for (int k = 1; k <= 40; ++k) {
+      std::string list = "<menubrrs>phone[3001]phone</menubrrs><menubrrs>phone[3002]phone</menubrrs>"
+                         "<menubrrs3>phone[2001]phonenums[901]nums</menubrrs3><menubrrs3>phone[2002]phonenums[902]nums</menubrrs3>";
+      const std::string n = std::to_string(k);
+      if (calls) list += "<menubrrs2>phone[" + std::to_string(1000 + k) + "]phonenum[" + n + "]numnums[" + n + "]nums</menubrrs2>";
+      lists.push_back(demo::Answer(200, list));
+    }
+    server.script("/program/WaitLoad.php", lists);
+    server.script("/program/waitcheck.php", {demo::Answer(200, "result[OK]result")});
+    watch(server);
+    ProgramRun program(ConfigFor(server.port()) + "calltime=10\r\n");
+    ASSERT_NO_FATAL_FAILURE(startAndSignIn(program));
+    for (int trip = 1; trip <= kTrips; ++trip) {
+      SCOPED_TRACE(std::string(calls ? "with calls" : "without calls") + ", round trip " + std::to_string(trip));
+      ASSERT_TRUE(PollFor(20000, [&] { return WindowShown("Tessaro") || !program.running(); })) << "no display";
+      QThread::msleep(1000);
+      Click(kGearX, kButtonY);
+      ASSERT_TRUE(PollFor(20000, [&] { return WindowShown("Setting") || !program.running(); })) << "no settings window";
+      QThread::msleep(400);
+      Click(kSettingsCloseX, kButtonY);
+      ASSERT_TRUE(PollFor(20000, [&] { return (!WindowShown("Setting") && WindowShown("Tessaro")) || !program.running(); }))
+          << "no display after the settings window";
+      ASSERT_TRUE(program.running()) << program.ending();
+    }
+    QThread::msleep(1000);
+    result.residentKb = ResidentKb(program.pid());
+    result.windows = WindowsOfProcess(program.pid());
+    // The last display announces its call to the end (its speech included) before it
+    // acknowledges it.
+    if (calls) PollFor(30000, [&] { return int(server.requestCount("/program/waitcheck.php")) >= kTrips + 1; });
+    for (const demo::RecordedRequest& r : server.requests())
+      if (r.path == "/program/waitcheck.php") result.acknowledged.push_back(demo::FormField(demo::ParseForm(r.body), "checknum").value_or("?"));
+    closeAndExpectGone(program, "after the round trips");
+  };
+  // The sanitizer build keeps freed memory aside (256 MB by default) to catch its use, and that
+  // counts as resident: the no-call trips alone then grow by 19 MB a trip. A smaller quarantine
+  // still catches a window used soon after it was freed, and leaves what the program holds.
+  struct RestoreSanitizerOptions {
+    QByteArray options = qgetenv("ASAN_OPTIONS");
+    ~RestoreSanitizerOptions() { qputenv("ASAN_OPTIONS", options); }
+  } restore;
+  qputenv("ASAN_OPTIONS", restore.options + ":quarantine_size_mb=16");
+  QuickTripsResult without, with;
+  ASSERT_NO_FATAL_FAILURE(run(false, without));
+  ASSERT_NO_FATAL_FAILURE(run(true, with));
+  std::cout << "after " << kTrips << " quick round trips: without calls " << without.residentKb / 1024 << " MB resident, "
+            << without.windows << " X windows; with a call at every poll " << with.residentKb / 1024 << " MB, " << with.windows
+            << " X windows\n";
+  ASSERT_GT(without.residentKb, 0);
+  ASSERT_GT(without.windows, 0);
+  EXPECT_LE(with.residentKb, without.residentKb + kResidentMarginKb) << "memory left behind by the trips with calls";
+  EXPECT_LE(with.windows, without.windows + kWindowMargin) << "windows left behind by the trips with calls";
+  EXPECT_TRUE(without.acknowledged.empty());
+  // Every display's call, the last one's included; a call of a later poll may still be announced
+  // when the program is closed, and is then not acknowledged.
+  EXPECT_GE(with.acknowledged.size(), size_t(kTrips + 1));
+  std::vector<std::string> inOrder;
+  for (size_t k = 1; k <= with.acknowledged.size(); ++k) inOrder.push_back(std::to_string(k));
+  EXPECT_EQ(with.acknowledged, inOrder) << "each call acknowledged once, in the order of the calls";
 }
 }  // namespace

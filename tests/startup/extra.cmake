@@ -19,7 +19,8 @@ foreach(screen x openbox)
     set(prefix ProgramOnScreen)
   else()
     set(prefix ProgramUnderWindowManager)
-    list(APPEND cases TheWindowManagersCloseEndsOrKeepsTheProgramAsEachWindowsOwnCloseDoes)
+    list(APPEND cases TheWindowManagersCloseEndsOrKeepsTheProgramAsEachWindowsOwnCloseDoes
+         QuickSettingsRoundTripsDuringAnnouncementsLeaveNothingBehind)
   endif()
   foreach(case ${cases})
     add_test(NAME ${prefix}.${case}
