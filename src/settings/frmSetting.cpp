@@ -11,12 +11,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleHints>
 
 #include "config/Configuration.h"
 #include "display/frmAlarm.h"
+#include "platform/Clock.h"
 #include "settings/ClickSlider.h"
 #include "settings/ImageChooser.h"
 #include "settings/LimitedTextBox.h"
+#include "settings/OpeningDoubleClick.h"
 #include "settings/SettingsLoad.h"
 #include "settings/SettingsPicture.h"
 #include "settings/SettingsPlacement.h"
@@ -225,6 +228,7 @@ frmSetting::frmSetting() {
   lblTerminate_ = Control<ClickLabel>(this, QStringLiteral("lblTerminate"), {462, 0, 563, 64});
   lblTerminate_->setTextFormat(Qt::PlainText);
   lblTerminate_->raise();
+  lblTerminate_->installEventFilter(this);
 
   connect(lblTerminate_, &ClickLabel::clicked, this, &frmSetting::lblTerminate_Click);
   connect(Slider1_, &ClickSlider::clicked, this, &frmSetting::Slider1_Click);
@@ -315,8 +319,19 @@ void frmSetting::Command2_Click() {
 }
 
 bool frmSetting::event(QEvent* event) {
+  if (event->type() == QEvent::Show) shownAt_ = GetTick();
   if (event->type() == QEvent::WindowActivate) Form_Activate();
   return Form::event(event);
+}
+
+bool frmSetting::eventFilter(QObject* watched, QEvent* event) {
+  // The second press of the double click that opened the window never reaches the close, so it
+  // makes no click there. The window manager's close is no click and is not held back.
+  const QEvent::Type type = event->type();
+  if (watched == lblTerminate_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+      BelongsToOpeningDoubleClick(shownAt_, GetTick(), QGuiApplication::styleHints()->mouseDoubleClickInterval()))
+    return true;
+  return Form::eventFilter(watched, event);
 }
 
 void frmSetting::Form_Activate() { RedrawAfterPendingEvents(this); }

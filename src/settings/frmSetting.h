@@ -6,6 +6,7 @@
 // SettingsSave.h); the window forwards its three clicks.
 #include <QPixmap>
 #include <array>
+#include <cstdint>
 
 #include "settings/DialogValues.h"
 #include "ui/Form.h"
@@ -34,6 +35,7 @@ class frmSetting : public Form {
   void Form_Load() override;
   void Form_Unload() override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -51,6 +53,7 @@ class frmSetting : public Form {
   DialogValues shownValues() const;
 
   QPixmap background_;
+  uint32_t shownAt_ = 0;  // the tick of the window's showing
   std::array<QFrame*, 11> picFrame_{};  // the array has no member 8
   QComboBox *Combo1_, *Combo2_, *Combo3_, *Combo4_;
   QCheckBox* chkUseDualMonitor_;
