@@ -10,6 +10,7 @@
 #include "log/ErrorHandler.h"
 #include "log/Log.h"
 #include "login/LoginAttempt.h"
+#include "login/LoginDesign.h"
 #include "login/LoginRecord.h"
 #include "login/TogglePictures.h"
 #include "platform/Delay.h"
@@ -23,8 +24,6 @@
 #include "ui/WindowShape.h"
 
 namespace {
-
-const QColor kLoginCover(45, 36, 29);
 
 std::function<void()>& CallDisplayOpener() {
   static std::function<void()> opener;
@@ -59,65 +58,74 @@ frmLogin::frmLogin() {
   setWindowTitle(QStringLiteral("LOGIN"));
   // Borderless, without a taskbar button.
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-  setFixedSize(450, 515);
+  setFixedSize(kLoginWindowSize);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Button));
   setPalette(pal);
 
-  QFont boxFont(QStringLiteral("여기어때 잘난체"));
-  boxFont.setPointSize(24);
-  boxFont.setBold(true);
-  auto makeBox = [&](const char* name, int top) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(51, top, 342, 38);
+  for (const LoginControl& c : LoginDesign()) makeControl(c);
+  // Toggle 0 carries the pictures; toggle 1 receives them when the window loads.
+  chkLoadValue[0]->setPictures(TogglePicture(false), TogglePicture(true));
+  for (QWidget* w : std::initializer_list<QWidget*>{ID, PW, chkLoadValue[0], chkLoadValue[1], lblLogin})
+    w->installEventFilter(this);
+}
+
+void frmLogin::makeControl(const LoginControl& c) {
+  auto made = [&](auto* w) {
+    w->setObjectName(c.name);
+    w->setGeometry(c.place);
+    return w;
+  };
+  auto box = [&] {
+    QLineEdit* box = made(new QLineEdit(this));
     box->setAlignment(Qt::AlignCenter);
-    box->setFont(boxFont);
+    QFont font(kLoginBoxFontFamily);
+    font.setPointSize(kLoginBoxFontPoints);
+    font.setBold(true);
+    box->setFont(font);
     box->setTextMargins(0, 0, 0, 0);
     return box;
   };
-  ID = makeBox("ID", 243);
-  PW = makeBox("PW", 309);
-  PW->setEchoMode(QLineEdit::Password);
-  PW->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-
-  for (int i = 0; i < 2; ++i) {
-    chkLoadValue[i] = new PictureToggle(this);
-    chkLoadValue[i]->setObjectName(QStringLiteral("chkLoadValue(%1)").arg(i));
-    chkLoadValue[i]->setGeometry(i == 0 ? 42 : 230, 367, 29, 29);
-    connect(chkLoadValue[i], &PictureToggle::clicked, this, [this, i](bool value) { chkLoadValue_Click(i, value); });
+  switch (c.kind) {
+    case LoginControlKind::IdBox:
+      ID = box();
+      break;
+    case LoginControlKind::PasswordBox:
+      PW = box();
+      PW->setEchoMode(QLineEdit::Password);
+      PW->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+      break;
+    case LoginControlKind::Toggle: {
+      PictureToggle* toggle = chkLoadValue[c.index] = made(new PictureToggle(this));
+      connect(toggle, &PictureToggle::clicked, this, [this, index = c.index](bool value) { chkLoadValue_Click(index, value); });
+      break;
+    }
+    case LoginControlKind::LoginArea: {
+      lblLogin = made(new ClickLabel(this));
+      QPalette cover = lblLogin->palette();
+      cover.setColor(QPalette::Window, kLoginCover);
+      lblLogin->setPalette(cover);
+      lblLogin->setAutoFillBackground(true);
+      connect(lblLogin, &ClickLabel::clicked, this, &frmLogin::lblLogin_Click);
+      break;
+    }
+    case LoginControlKind::WaitPanel: {
+      picWait = new QFrame(this);
+      picWait->setObjectName(c.name);
+      picWait->resize(c.place.size());
+      picWait->setAutoFillBackground(true);
+      // The system window colour: the background of a text box, not the window face around it.
+      QPalette waitPal = picWait->palette();
+      waitPal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+      picWait->setPalette(waitPal);
+      break;
+    }
+    case LoginControlKind::WaitPicture:
+      imgWait = made(new QLabel(picWait));
+      imgWait->setAlignment(Qt::AlignCenter);
+      break;
   }
-  // Toggle 0 carries the pictures; toggle 1 receives them when the window loads.
-  chkLoadValue[0]->setPictures(TogglePicture(false), TogglePicture(true));
-
-  lblLogin = new ClickLabel(this);
-  lblLogin->setObjectName(QStringLiteral("lblLogin"));
-  lblLogin->setGeometry(50, 439, 350, 76);
-  QPalette cover = lblLogin->palette();
-  cover.setColor(QPalette::Window, kLoginCover);
-  lblLogin->setPalette(cover);
-  lblLogin->setAutoFillBackground(true);
-  connect(lblLogin, &ClickLabel::clicked, this, &frmLogin::lblLogin_Click);
-
-  picWait = new QFrame(this);
-  picWait->setObjectName(QStringLiteral("picWait"));
-  picWait->resize(100, 100);
-  picWait->setAutoFillBackground(true);
-  // The system window colour: the background of a text box, not the window face around it.
-  QPalette waitPal = picWait->palette();
-  waitPal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
-  picWait->setPalette(waitPal);
-  imgWait = new QLabel(picWait);
-  imgWait->setObjectName(QStringLiteral("imgWait"));
-  imgWait->setGeometry(16, 16, 64, 64);
-  imgWait->setAlignment(Qt::AlignCenter);
-
-  setTabOrder(ID, PW);
-  setTabOrder(PW, chkLoadValue[0]);
-  setTabOrder(chkLoadValue[0], chkLoadValue[1]);
-  for (QWidget* w : std::initializer_list<QWidget*>{ID, PW, chkLoadValue[0], chkLoadValue[1], lblLogin})
-    w->installEventFilter(this);
 }
 
 void frmLogin::Form_Load() {

@@ -14,6 +14,7 @@
 
 class QFrame;
 class QLineEdit;
+struct LoginControl;
 
 // A toggle that shows one of two pictures by its state and flips on a click.
 class PictureToggle : public QAbstractButton {
@@ -62,6 +63,8 @@ class frmLogin : public Form {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Makes one control of the design (LoginDesign.h) and wires it.
+  void makeControl(const LoginControl& design);
   void Form_Activate();
   // Sees every key before the focused control; sets keyAscii to 0 to swallow it.
   void Form_KeyPress(int16_t& keyAscii);

@@ -3,6 +3,7 @@
 // the shared program state, the window shows it, and the close stores what the controls hold
 // then. Lists are entry indexes, -1 for no entry chosen.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -25,6 +26,13 @@ inline const std::array<const char*, 6> kCallTimeEntries{"5초", "7초", "10초"
 inline const std::array<const char*, 5> kAlarmKindEntries{                                          // Combo4, alramkind
     "0.고객님 입장하세요.", "1.포장완료 되었습니다.", "2.준비되었습니다. 카운터로 오세요.", "3.카운터로 오세요.",
     "4.준비되었습니다."};
+
+template <size_t N>
+QStringList EntryTexts(const std::array<const char*, N>& entries) {
+  QStringList texts;
+  for (const char* entry : entries) texts << QString::fromUtf8(entry);
+  return texts;
+}
 
 // The layout options from top to bottom, as the window sizes grow: the layout index each one
 // stands for, its caption and its place.

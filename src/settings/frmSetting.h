@@ -2,23 +2,17 @@
 // The settings window: one borderless 1024 x 768 window, opened by the call display's settings
 // button, that shows the configuration in ten panels and stores it when it closes. Closing
 // always stores (there is no cancel) and hands the screen back to a new call display, which
-// reads the configuration again. The controls only mirror DialogValues (SettingsLoad.h,
-// SettingsSave.h); the window forwards its three clicks.
+// reads the configuration again. The window makes its controls as its design says
+// (SettingsDesign.h); they only mirror DialogValues (SettingsLoad.h, SettingsSave.h), and the
+// window forwards their three clicks.
 #include <QPixmap>
 #include <array>
+#include <cstdint>
 
 #include "settings/DialogValues.h"
 #include "ui/Form.h"
 
 class ClickLabel;
-class ClickSlider;
-class LimitedTextBox;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 class frmSetting : public Form {
@@ -34,6 +28,7 @@ class frmSetting : public Form {
   void Form_Load() override;
   void Form_Unload() override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -50,18 +45,15 @@ class frmSetting : public Form {
   void showValues(const DialogValues& values);
   DialogValues shownValues() const;
 
+  // The control of that name, as the design (SettingsDesign.h) makes it.
+  template <class W>
+  W* control(const char* name) const;
+  // The layout options, by the layout index each stands for.
+  std::array<QRadioButton*, 5> layoutOptions() const;
+
   QPixmap background_;
-  std::array<QFrame*, 11> picFrame_{};  // the array has no member 8
-  QComboBox *Combo1_, *Combo2_, *Combo3_, *Combo4_;
-  QCheckBox* chkUseDualMonitor_;
-  QLineEdit *LeftC_, *TopC_, *LeftO_, *TopO_;
-  LimitedTextBox *Text2_, *Text3_, *Text4_;
-  std::array<QRadioButton*, 5> opt해상도_{};  // by layout index
-  ClickSlider* Slider1_;
-  ClickLabel* lblTerminate_;
-  QGroupBox* Frame3_;
-  QLineEdit* Text1_;
-  QPushButton* Command2_;
+  uint32_t shownAt_ = 0;  // the tick of the window's showing
+  ClickLabel* lblTerminate_ = nullptr;
 };
 
 // The call display's settings button: shows the settings window, creating and loading it.

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyleHints>
 
 #include <cerrno>
 #include <cstring>
@@ -165,6 +166,60 @@ TEST_F(FrmSettingTest, TheCloseHotspotCoversTheRightOfTheTopBar) {
     EXPECT_EQ(LoadedForm<frmSetting>() == nullptr, c.closes);
     EXPECT_EQ(LoadedForm<frmAlarm>() != nullptr, c.closes) << "a closing shows a new display";
     if (c.closes) UnloadForm(LoadedForm<frmAlarm>());
+  }
+}
+
+// The close lies where the display's settings button was: the second click of a double click on
+// that button lands on it, just after the first click opened the window. A press (or Qt's double
+// click) within the system's double-click interval of the window's showing is no close, however
+// late its release; from the interval on the close works as ever. The window manager's close is
+// no click and closes at any time.
+TEST_F(FrmSettingTest, ThePressOfTheOpeningDoubleClickIsNoClose) {
+  // Kept in force until the windows of the test are gone, their timers included.
+  struct ClockOfTheTest {
+    FakeClock fake;
+    ClockOfTheTest() { SetClock(&fake); }
+    ~ClockOfTheTest() { SetClock(nullptr); }
+  } clock;
+  // Not Qt's usual 400 ms: the window goes by the interval the system has.
+  QGuiApplication::styleHints()->setMouseDoubleClickInterval(250);
+  enum Input { Click, DoubleClick, WindowManagersClose };
+  const struct {
+    uint32_t shownAt, pressAfter, releaseAfter;
+    Input input;
+    bool closes;
+  } cases[] = {
+      {1000, 0, 10, Click, false},           {1000, 249, 260, Click, false},     {1000, 249, 5000, Click, false},
+      {1000, 250, 260, Click, true},         {1000, 100, 110, DoubleClick, false}, {1000, 250, 260, DoubleClick, true},
+      {0xFFFFFFF0u, 249, 260, Click, false}, {0xFFFFFFF0u, 250, 260, Click, true}, {1000, 0, 0, WindowManagersClose, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("shown at " + std::to_string(c.shownAt) + ", input " + std::to_string(c.input) + " after " +
+                 std::to_string(c.pressAfter) + " ms");
+    clock.fake.tickValue = c.shownAt;
+    frmSetting* w = openFromDisplay();
+    ASSERT_NE(w, nullptr);
+    QLabel* close = control<QLabel>("lblTerminate");
+    const QPoint x(990 - 462, 32);
+    clock.fake.tickValue = c.shownAt + c.pressAfter;
+    if (c.input == WindowManagersClose) {
+      w->close();
+    } else {
+      if (c.input == Click) QTest::mousePress(close, Qt::LeftButton, {}, x);
+      if (c.input == DoubleClick) QTest::mouseDClick(close, Qt::LeftButton, {}, x);
+      clock.fake.tickValue = c.shownAt + c.releaseAfter;
+      QTest::mouseRelease(close, Qt::LeftButton, {}, x);
+    }
+    EXPECT_EQ(LoadedForm<frmSetting>() == nullptr, c.closes);
+    EXPECT_EQ(LoadedForm<frmAlarm>() != nullptr, c.closes);
+    if (!c.closes) {
+      // The next click is the close's.
+      clock.fake.tickValue += 1000;
+      clickClose();
+      EXPECT_EQ(LoadedForm<frmSetting>(), nullptr);
+    }
+    ASSERT_NE(LoadedForm<frmAlarm>(), nullptr);
+    UnloadForm(LoadedForm<frmAlarm>());
   }
 }
 

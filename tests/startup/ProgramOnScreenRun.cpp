@@ -630,3 +630,63 @@ TEST_F(ProgramOnScreen, QuickSettingsRoundTripsDuringAnnouncementsLeaveNothingBe
   EXPECT_EQ(with.acknowledged, inOrder) << "each call acknowledged once, in the order of the calls";
 }
 }  // namespace
+
+#include <sys/stat.h>  // the stamp of Mirodel.cfg, for the case below
+
+namespace {
+// Which file holds a name, and when it was last written.
+struct FileStamp {
+  ino_t inode = 0;
+  timespec written{};
+  bool operator==(const FileStamp& o) const {
+    return inode == o.inode && written.tv_sec == o.written.tv_sec && written.tv_nsec == o.written.tv_nsec;
+  }
+};
+FileStamp StampOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {st.st_ino, st.st_mtim};
+}
+}  // namespace
+
+// A person who double-clicks icons double-clicks the display's settings button: the first click
+// opens the settings window, whose close lies where the button was, and the second click must
+// not close it again. Spacings within Qt's double-click interval, 400 ms on these screens (no
+// settings daemon tells Qt another). The window stays open and Mirodel.cfg is neither written
+// nor replaced, until a later single click on the close stores it and brings a display back.
+TEST_F(ProgramOnScreen, ADoubleClickOnTheSettingsButtonLeavesTheSettingsWindowOpen) {
+  serveShop(600000);  // no call, so nothing is announced meanwhile
+  // Every key that opening the window fills in when empty is there: only a close writes the file.
+  ProgramRun program(ConfigFor(port_) + "calltime=5\xc3\xca\r\ncalltext=x\r\nalramsound=100\r\n");  // 5초
+  const QString config = QDir::cleanPath(program.configHome() + "/../../Mirodel.cfg");  // its store lies in its folder
+  ASSERT_NO_FATAL_FAILURE(startAndSignIn(program));
+  int stayedOpen = 0;
+  for (const int spacingMs : {40, 40, 150, 150, 300, 300}) {
+    SCOPED_TRACE("clicks " + std::to_string(spacingMs) + " ms apart");
+    QThread::msleep(1500);
+    const FileStamp before = StampOf(config);
+    ASSERT_NE(before.inode, 0u);
+    // xdotool releases each click at once; its delay runs from one click to the next.
+    XDo({"mousemove", QString::number(kGearX), QString::number(kButtonY), "click", "--repeat", "2", "--delay",
+         QString::number(spacingMs), "1"});
+    QThread::msleep(1500);
+    ASSERT_TRUE(program.running()) << program.ending();
+    if (!WindowShown("Setting")) {
+      ADD_FAILURE() << "no settings window after the double click";
+      ASSERT_TRUE(PollFor(20000, [&] { return WindowShown("Tessaro") || !program.running(); })) << "nor a display";
+      continue;
+    }
+    ++stayedOpen;
+    EXPECT_FALSE(WindowShown("Tessaro"));
+    EXPECT_TRUE(StampOf(config) == before) << "Mirodel.cfg was written";
+    const int polls = waitLoads_;
+    Click(kSettingsCloseX, kButtonY);
+    ASSERT_TRUE(PollFor(20000, [&] { return (!WindowShown("Setting") && waitLoads_ > polls) || !program.running(); }))
+        << "no new display polled after a single click on the close";
+    ASSERT_TRUE(program.running()) << program.ending();
+    EXPECT_TRUE(WindowShown("Tessaro"));
+    EXPECT_FALSE(StampOf(config) == before) << "the close did not store the settings";
+  }
+  EXPECT_EQ(stayedOpen, 6) << "of 6 double clicks";
+  closeAndExpectGone(program, "after the double clicks");
+}

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QThread>
 
 #include "state/ProgramState.h"
@@ -42,11 +44,15 @@ void ProgramFixture::SetUp() {
   SetProgramFolder(dir_.path());
   SetExecutableBaseName(QStringLiteral("Tessaro"));
   SetClock(nullptr);
+  // A test clicks a window's controls as soon as the window shows, where a person's click comes
+  // later: with no double-click interval, no such click counts as the second of a double click.
+  QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
   SetMessageHandler([this](const QString& text, MsgIcon icon) { boxes.push_back({text, icon}); });
   SetEndProgramHandler([this] { ++endCount; });
 }
 
 void ProgramFixture::TearDown() {
+  QGuiApplication::styleHints()->setMouseDoubleClickInterval(-1);  // the platform's own again
   SetMessageHandler({});
   SetEndProgramHandler({});
   SetClock(nullptr);

@@ -43,7 +43,8 @@ class FakeClock final : public Clock {
 };
 
 // Every test case starts from a clean program: its own empty program folder, the shared state
-// reset, message boxes and the program's end recorded instead of shown or done.
+// reset, message boxes and the program's end recorded instead of shown or done, and no
+// double-click interval (a test's click right after a window shows is a person's later click).
 class ProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override;
