@@ -19,6 +19,7 @@
 #include "RecordingSound.h"
 #include "ScriptedService.h"
 #include "TestKit.h"
+#include "WindowFixture.h"
 #include "display/frmAlarm.h"
 #include "login/frmLogin.h"
 #include "settings/frmSetting.h"
@@ -78,14 +79,14 @@ class OnFirstShowOf : public QObject {
   bool ran_ = false;
 };
 
-class HandOverTest : public ProgramFixture {
+class HandOverTest : public WindowFixture {
  protected:
   PerUserStore store;
   ScriptedService service;
   std::unique_ptr<RecordingSound> sound;
 
   void SetUp() override {
-    ProgramFixture::SetUp();
+    WindowFixture::SetUp();
     sound = std::make_unique<RecordingSound>();
     SetHttpTransport(&service);
     gSep = QStringLiteral("◈");
@@ -97,14 +98,12 @@ class HandOverTest : public ProgramFixture {
     service.answer(kWaitCheck, QStringLiteral("result[OK]result"));
   }
   void TearDown() override {
-    for (Form* f : std::initializer_list<Form*>{LoadedForm<frmLogin>(), LoadedForm<frmSetting>(), LoadedForm<frmAlarm>()})
-      UnloadForm(f);
-    RunPendingDeletions();
+    unloadEveryWindow();
     SetCallDisplayOpener({});
     SetSettingsWindowOpener({});
     SetHttpTransport(nullptr);
     sound.reset();
-    ProgramFixture::TearDown();
+    WindowFixture::TearDown();
   }
 
   // The settings window as the display's settings button opens it, before Qt has delivered
