@@ -14,6 +14,7 @@
 #include "login/TogglePictures.h"
 #include "platform/Delay.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScreenInfo.h"
 #include "state/ProgramState.h"

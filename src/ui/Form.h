@@ -21,7 +21,7 @@
 // - The program quits (QCoreApplication::quit) when its last loaded window is unloaded and its
 //   Form_Unload has shown no other; show the next window before unloading the current one, or
 //   from the current one's Form_Unload. "End at once" is EndProgramNow() in
-//   MessageBox.h, which runs no Form_Unload.
+//   platform/ProgramEnd.h, which runs no Form_Unload.
 // - A window closed by the window manager is unloaded like any other.
 //
 // Only the window thread touches any of this.
