@@ -65,6 +65,25 @@ class WholeFileTest : public ProgramFixture {
   QStringList entries(const QString& sub = ".") {
     return QDir(pathOf(sub)).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
   }
+  // Mirodel.cfg as a shop left it, with its old content, owner, group and mode.
+  void placeOld(uid_t uid, gid_t gid, mode_t mode) {
+    writeFile("Mirodel.cfg", kOld);
+    ASSERT_EQ(::chown(QFile::encodeName(pathOf("Mirodel.cfg")).constData(), uid, gid), 0);
+    ASSERT_TRUE(SetMode(pathOf("Mirodel.cfg"), mode));
+  }
+  // The saved Mirodel.cfg holds the new content, with that owner, group and mode, and nothing is
+  // left beside it; then it goes, for the next case.
+  void expectNew(uid_t uid, gid_t gid, mode_t mode) {
+    const struct stat st = StatOf(pathOf("Mirodel.cfg"));
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode, mode) << "octal " << std::oct << st.st_mode;
+    EXPECT_EQ(readFile("Mirodel.cfg"), kNew);
+    EXPECT_EQ(entries(), QStringList{"Mirodel.cfg"});
+    ASSERT_TRUE(QFile::remove(pathOf("Mirodel.cfg")));
+  }
+  static constexpr const char* kOld = "[Set]\r\nLeftC=1\r\n";
+  static constexpr const char* kNew = "[Set]\r\nLeftC=2\r\n";
 };
 
 // After a run as root, the shop's user can still save: the new file is the old one's owner's,
@@ -90,25 +109,16 @@ TEST_F(WholeFileTest, TheNewFileKeepsOwnerGroupAndEveryModeBit) {
   ASSERT_TRUE(SetMode(folder(), 0777));
   for (const auto& c : cases) {
     SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
-    const QString file = pathOf("Mirodel.cfg");
-    writeFile("Mirodel.cfg", "[Set]\r\nLeftC=1\r\n");
-    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.uid, c.gid), 0);
-    ASSERT_TRUE(SetMode(file, c.mode));
+    ASSERT_NO_FATAL_FAILURE(placeOld(c.uid, c.gid, c.mode));
     QString why;
     bool replaced;
     {
       std::optional<AsPlainUser> plainUser;
       if (c.asPlainUser) plainUser.emplace();
-      replaced = replace("Mirodel.cfg", "[Set]\r\nLeftC=2\r\n", &why);
+      replaced = replace("Mirodel.cfg", kNew, &why);
     }
     EXPECT_TRUE(replaced) << why.toStdString();
-    const struct stat st = StatOf(file);
-    EXPECT_EQ(st.st_uid, c.newUid);
-    EXPECT_EQ(st.st_gid, c.newGid);
-    EXPECT_EQ(st.st_mode, c.newMode) << "octal " << std::oct << st.st_mode;
-    EXPECT_EQ(readFile("Mirodel.cfg"), "[Set]\r\nLeftC=2\r\n");
-    EXPECT_EQ(entries(), QStringList{"Mirodel.cfg"});
-    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_NO_FATAL_FAILURE(expectNew(c.newUid, c.newGid, c.newMode));
   }
 }
 
@@ -154,21 +164,12 @@ TEST_F(WholeFileTest, APlainUsersSaveKeepsTheGroupAndTheSetIdBitsItMayGive) {
       {kUser, kOwnGroup, 07777, kUser, kOwnGroup, 0107777},
   };
   ASSERT_TRUE(SetMode(folder(), 0777));
-  const QString file = pathOf("Mirodel.cfg");
   for (const auto& c : cases) {
     SCOPED_TRACE(QString::number(c.mode, 8).toStdString() + " " + QString::number(c.uid).toStdString() + ":" +
                  QString::number(c.gid).toStdString());
-    writeFile("Mirodel.cfg", "[Set]\r\nLeftC=1\r\n");
-    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.uid, c.gid), 0);
-    ASSERT_TRUE(SetMode(file, c.mode));
-    EXPECT_TRUE(ReplacedByPlainUser(file, "[Set]\r\nLeftC=2\r\n", kUser, kOwnGroup, {kShopGroup}));
-    const struct stat st = StatOf(file);
-    EXPECT_EQ(st.st_uid, c.newUid);
-    EXPECT_EQ(st.st_gid, c.newGid);
-    EXPECT_EQ(st.st_mode, c.newMode) << "octal " << std::oct << st.st_mode;
-    EXPECT_EQ(readFile("Mirodel.cfg"), "[Set]\r\nLeftC=2\r\n");
-    EXPECT_EQ(entries(), QStringList{"Mirodel.cfg"});
-    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_NO_FATAL_FAILURE(placeOld(c.uid, c.gid, c.mode));
+    EXPECT_TRUE(ReplacedByPlainUser(pathOf("Mirodel.cfg"), kNew, kUser, kOwnGroup, {kShopGroup}));
+    ASSERT_NO_FATAL_FAILURE(expectNew(c.newUid, c.newGid, c.newMode));
   }
 }
 
