@@ -24,7 +24,7 @@
 #include "log/Log.h"
 #include "ui/ProductMark.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "login/TogglePictures.h"
 #include "platform/Delay.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScreenInfo.h"
 #include "state/ProgramState.h"

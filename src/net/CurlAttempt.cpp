@@ -147,7 +147,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* received = static_cast<Received*>(user);
   received->bytes += int64_t(size * count);
-  const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+  const QByteArray whole(data, qsizetype(size * count));
+  const QByteArray line = whole.trimmed();
   // "HTTP/1.1 404 Not Found": a new status line (after "100 Continue" too) replaces the text.
   if (line.startsWith("HTTP/")) {
     received->statusLine = true;
@@ -155,7 +156,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     const qsizetype codeAt = line.indexOf(' ');
     const qsizetype reasonAt = codeAt < 0 ? -1 : line.indexOf(' ', codeAt + 1);
     received->statusText = reasonAt < 0 ? QByteArray() : line.mid(reasonAt + 1);
-  } else if (line.isEmpty() && received->statusLine) {
+  } else if ((whole == "\r\n" || whole == "\n") && received->statusLine) {
+    // Only a line empty as it came ends the headers; one of blanks is a header line libcurl
+    // passes on, and an answer cut after it has no end of its headers.
     received->headersEnded = true;
   }
   return size * count;

@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <unistd.h>
 
 namespace {
 MessageHandler gMessageHandler;
-EndProgramHandler gEndHandler;
 }  // namespace
 
 void ShowMessage(const QString& text, MsgIcon icon) {
@@ -20,16 +18,4 @@ void ShowMessage(const QString& text, MsgIcon icon) {
   box.exec();
 }
 
-void EndProgramNow() {
-  if (gEndHandler) {
-    gEndHandler();
-    return;
-  }
-  // Nothing here may wait for another thread: the speech library keeps a stdio stream locked
-  // while it reads its socket, so a flush of every stream (as exit() does) can block for ever.
-  // Our logs are written straight to their files and closed at each line; nothing is pending.
-  ::_exit(0);
-}
-
 void SetMessageHandler(MessageHandler handler) { gMessageHandler = std::move(handler); }
-void SetEndProgramHandler(EndProgramHandler handler) { gEndHandler = std::move(handler); }

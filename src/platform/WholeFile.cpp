@@ -98,16 +98,23 @@ bool ReplaceFileContent(const QString& path, const QByteArray& content, QString*
   const int fd = CreateBeside(target, &temporary);
   if (fd < 0) return Fail(errno, why);
   int err = 0;
+  const mode_t mode = existing.st_mode & 07777;
   if (exists) {
     // The new file stands in for the old one: same owner and group, where this user may give
-    // them (root may; a plain user can give a file to nobody else, and then owns the new file),
-    // and every mode bit. A change of owner may clear set-user-ID and set-group-ID, so the mode
-    // comes after it.
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 && errno != EPERM && errno != EINVAL) err = errno;
-    if (!err && ::fchmod(fd, existing.st_mode & 07777) != 0) err = errno;
+    // them, and every mode bit. Root may give both; a plain user can give a file to nobody else
+    // and then owns the new file, but may give it the old group where he belongs to it, so that
+    // the group's other accounts can still save. The content is written under the old mode, never
+    // under a wider one.
+    bool given = ::fchown(fd, existing.st_uid, existing.st_gid) == 0;
+    if (!given && errno == EPERM) given = ::fchown(fd, uid_t(-1), existing.st_gid) == 0;
+    if (!given && errno != EPERM && errno != EINVAL) err = errno;
+    if (!err && ::fchmod(fd, mode) != 0) err = errno;
   }
   errno = 0;
   if (!err && !WriteAll(fd, content.constData(), size_t(content.size()))) err = errno ? errno : EIO;
+  // A plain user's write clears set-user-ID and set-group-ID, so they are given again once the
+  // content is in, where this user may set them.
+  if (!err && exists && (mode & (S_ISUID | S_ISGID)) && ::fchmod(fd, mode) != 0) err = errno;
   if (!err && !Synced(fd)) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   if (!err && ::rename(temporary.constData(), target.constData()) != 0) err = errno;

@@ -17,7 +17,8 @@ std::optional<QByteArray> ReadFileContent(const QString& path, QString* why = nu
 // link after link: its target gets the new content, and is created when missing (a link whose
 // target's folder is missing fails, "No such file or directory"); the link itself stays. A file
 // that exists keeps its mode bits, all of them, and its owner and group where this user may give
-// them (root may; a plain user then owns the new file). A file that may not be written (or a
+// them (root may; a plain user then owns the new file, with the old group where he belongs to
+// it). A file that may not be written (or a
 // folder that stands at the name) is left alone. False when nothing was replaced, with the
 // system's words for the reason in *why when given ("Permission denied", "Is a directory", "No
 // space left on device", ...); the file is then as it was, and no new file is left beside it.

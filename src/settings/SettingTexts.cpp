@@ -68,9 +68,14 @@ qsizetype InsertedCharactersThatFit(SettingText kind, const QString& text, qsize
 QString InsertionThatFits(SettingText kind, const QString& text, qsizetype from, qsizetype to, const QString& incoming) {
   from = std::clamp<qsizetype>(from, 0, text.size());
   to = std::clamp<qsizetype>(to, from, text.size());
+  // Each character that goes in adds at least a byte to the stored form (a line break, held as
+  // one LF, its code or a blank): of a paste of any length, no more is read than the room left
+  // could take, and nothing once the rest of the text leaves none.
+  const qsizetype room = kIniValueMaxBytes - StoredByteCount(kind, text.left(from) + text.mid(to));
+  if (room <= 0) return QString();
   // Line breaks as the box holds them, each one LF: a CR that ends the run then never counts as
   // one break with an LF after it.
-  const QString held = AnsiHoldableCharacters(ReplaceLineBreaks(incoming, QStringLiteral("\n")), kMostThatCanFit + 1);
+  const QString held = AnsiHoldableCharacters(ReplaceLineBreaks(incoming, QStringLiteral("\n")), room + 1);
   const QString after = text.left(from) + held + text.mid(to);
   return held.left(InsertedCharactersThatFit(kind, after, from, held.size()));
 }

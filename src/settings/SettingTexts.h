@@ -31,10 +31,11 @@ qsizetype StoredByteCount(SettingText kind, const QString& typed);
 // without the run does not fit either, the answer is 0.
 qsizetype InsertedCharactersThatFit(SettingText kind, const QString& text, qsizetype position, qsizetype added);
 
-// What goes into text when incoming replaces its characters from `from` to `to` (a paste, a
-// drop, a key, an input method's commit): each character the file's code page lacks is left
-// out, each line break becomes one LF, as the box holds it, and the rest is cut where the stored
-// form would no longer fit a key read.
+// What goes into text (a box's, its line breaks each one LF) when incoming replaces its
+// characters from `from` to `to` (a paste, a drop, a key, an input method's commit): each
+// character the file's code page lacks is left out, each line break becomes one LF, as the box
+// holds it, and the rest is cut where the stored form would no longer fit a key read. Of incoming
+// no more is read than could fit.
 QString InsertionThatFits(SettingText kind, const QString& text, qsizetype from, qsizetype to, const QString& incoming);
 
 // An input method's event on a box that holds text, with the selection from selectionStart to

@@ -12,6 +12,7 @@
 #include "log/Log.h"
 #include "log/LogRetention.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "sibling/SiblingRestart.h"
 

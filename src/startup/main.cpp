@@ -3,7 +3,7 @@
 #include "login/frmLogin.h"
 #include "settings/frmSetting.h"
 #include "startup/StartUp.h"
-#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "ui/Fonts.h"
 #include "ui/Form.h"
 #include "ui/ProgramApplication.h"

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <bitset>
 #include <optional>
 
 #include "text/WholeTextDecoding.h"
@@ -20,6 +21,9 @@ void EachCharacter(QStringView text, Take take) {
   // would go on writing to that dead object while hasError() stayed false for good.
   std::optional<QStringEncoder> encoder;
   encoder.emplace(kCodePage);
+  // A fresh encoder costs far more than an encoding, and a pasted text may hold the same lacking
+  // character a million times: each one found lacking is known for the rest of the text.
+  std::bitset<0x10000> lacking;
   for (qsizetype i = 0; i < text.size();) {
     const QChar first = text.at(i);
     if (first.unicode() < 0x80) {
@@ -31,13 +35,14 @@ void EachCharacter(QStringView text, Take take) {
     const bool pair = first.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
     const QStringView character = text.mid(i, pair ? 2 : 1);
     i += character.size();
-    // Half a pair is no character; handed to the encoder it would wait for its other half and
-    // take the next character with it.
+    // The code page holds no character of two UTF-16 units. Half a pair is no character at all;
+    // handed to the encoder it would wait for its other half and take the next character with it.
     QByteArray bytes;
-    if (!first.isSurrogate() || pair) {
+    if (!first.isSurrogate() && !lacking[first.unicode()]) {
       bytes = encoder->encode(character);
       if (encoder->hasError() || bytes.isEmpty()) {
         bytes.clear();
+        lacking.set(first.unicode());
         encoder.emplace(kCodePage);
       }
     }

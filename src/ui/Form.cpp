@@ -55,10 +55,13 @@ void UnloadForm(Form* form) {
   if (!form || form->unloading_) return;
   form->unloading_ = true;
   form->hide();
-  form->Form_Unload();
+  // Out of the registry before its own unload runs: whatever that unload starts (the next window
+  // it shows, a click that window takes) asks for a window of this class and gets a fresh one.
   const bool wasRegistered = form->registered_ && unregister(form);
   form->registered_ = false;
+  form->Form_Unload();
   DeleteWhenNoEventIsDelivered(form);
+  // The last window is judged once the unload has run, as an unload may show the next one.
   if (wasRegistered && registry().empty()) QCoreApplication::quit();
 }
 

@@ -6,9 +6,9 @@
 //   creating it (and running its Form_Load) when none is loaded. LoadedForm<T>() only looks:
 //   nullptr when none is loaded. Nothing else creates a window, so a window that was unloaded
 //   never comes back by itself.
-// - UnloadForm(form) hides the window, runs its Form_Unload (stop its timers there), and drops
-//   it from the registry at once, so LoadedForm<T>() is nullptr from then on and the next
-//   FormInstance<T>() builds a fresh instance.
+// - UnloadForm(form) hides the window, drops it from the registry at once, so LoadedForm<T>() is
+//   nullptr from then on (during its own Form_Unload too) and the next FormInstance<T>() builds a
+//   fresh instance, and then runs its Form_Unload (stop its timers there).
 // - An unloaded window is deleted only when no event delivery is under way: only the main loop
 //   is then on the stack, so no frame of Qt or of ours can still be using it, whatever order
 //   the window system reports its events in (platform/EventDelivery.h keeps that rule). A
@@ -18,9 +18,10 @@
 //   loaded (its memory stays valid): check `if (!IsLoaded(this)) return;`,
 //   and code that keeps a pointer to another window across a wait holds a QPointer and checks
 //   IsLoaded(pointer) afterwards.
-// - The program quits (QCoreApplication::quit) when its last loaded window is unloaded; show the
-//   next window before unloading the current one. "End at once" is EndProgramNow() in
-//   MessageBox.h, which runs no Form_Unload.
+// - The program quits (QCoreApplication::quit) when its last loaded window is unloaded and its
+//   Form_Unload has shown no other; show the next window before unloading the current one, or
+//   from the current one's Form_Unload. "End at once" is EndProgramNow() in
+//   platform/ProgramEnd.h, which runs no Form_Unload.
 // - A window closed by the window manager is unloaded like any other.
 //
 // Only the window thread touches any of this.

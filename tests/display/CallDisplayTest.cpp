@@ -23,7 +23,7 @@
 #include "display/announce/CappedSpeaker.h"
 #include "display/announce/ClockText.h"
 #include "display/frmAlarm.h"
-#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "state/ProgramState.h"
 

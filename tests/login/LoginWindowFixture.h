@@ -8,11 +8,12 @@
 
 #include "PerUserStore.h"
 #include "TestKit.h"
+#include "WindowFixture.h"
 #include "login/frmLogin.h"
 #include "state/ProgramState.h"
 #include "net/HttpTransport.h"
 
-class LoginWindowFixture : public ProgramFixture {
+class LoginWindowFixture : public WindowFixture {
  protected:
   // The bound of every wait for the window: each ends as soon as what it waits for holds, and
   // this lies far above what a busy machine needs.
@@ -22,7 +23,7 @@ class LoginWindowFixture : public ProgramFixture {
   int displaysOpened = 0;
 
   void SetUp() override {
-    ProgramFixture::SetUp();
+    WindowFixture::SetUp();
     gSep = QStringLiteral("◈");
     gTwipsPerPixelX = gTwipsPerPixelY = 15;
     gSkinPath = BuildBinDir() + "/skin";
@@ -32,7 +33,7 @@ class LoginWindowFixture : public ProgramFixture {
     dropWindow();
     SetHttpTransport(nullptr);
     SetCallDisplayOpener({});
-    ProgramFixture::TearDown();
+    WindowFixture::TearDown();
   }
   static void dropWindow() {
     if (frmLogin* w = LoadedForm<frmLogin>()) delete w;

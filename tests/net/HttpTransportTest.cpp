@@ -220,6 +220,9 @@ TEST_F(HttpTransportTest, AnswerCutShortFailsButShowsTheServerSpoke) {
       {"/cut-after-a-header", raw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"), true, headersCut},
       {"/status-line-only", raw("HTTP/1.1 200 OK\r\n"), true, headersCut},
       {"/cut-redirect", raw("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\n"), true, headersCut},
+      // A line of blanks is no end of the headers: libcurl hands it over as a header line.
+      {"/blank-line-of-a-space", raw("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n \r\n"), true, headersCut},
+      {"/blank-line-of-a-tab", raw("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\t\r\n"), true, headersCut},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

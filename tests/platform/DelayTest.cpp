@@ -100,13 +100,14 @@ TEST(Delay, WaitsWhileEventsRunWithoutSpinning) {
 
 TEST(WaitUntil, EndsPromptlyWhenAnotherThreadFinishesAndWakesIt) {
   std::atomic<bool> done{false};
+  // Started before the worker, whose 150 ms may begin before this thread runs on.
+  QElapsedTimer wall;
+  wall.start();
   std::thread worker([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     done = true;
     WakeWindowThread();
   });
-  QElapsedTimer wall;
-  wall.start();
   const double cpuBefore = cpuMs();
   const bool finished = WaitUntil(5000, [&] { return done.load(); });
   const qint64 took = wall.elapsed();

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "FileFaults.h"
 #include "TestKit.h"
@@ -62,6 +65,25 @@ class WholeFileTest : public ProgramFixture {
   QStringList entries(const QString& sub = ".") {
     return QDir(pathOf(sub)).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
   }
+  // Mirodel.cfg as a shop left it, with its old content, owner, group and mode.
+  void placeOld(uid_t uid, gid_t gid, mode_t mode) {
+    writeFile("Mirodel.cfg", kOld);
+    ASSERT_EQ(::chown(QFile::encodeName(pathOf("Mirodel.cfg")).constData(), uid, gid), 0);
+    ASSERT_TRUE(SetMode(pathOf("Mirodel.cfg"), mode));
+  }
+  // The saved Mirodel.cfg holds the new content, with that owner, group and mode, and nothing is
+  // left beside it; then it goes, for the next case.
+  void expectNew(uid_t uid, gid_t gid, mode_t mode) {
+    const struct stat st = StatOf(pathOf("Mirodel.cfg"));
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode, mode) << "octal " << std::oct << st.st_mode;
+    EXPECT_EQ(readFile("Mirodel.cfg"), kNew);
+    EXPECT_EQ(entries(), QStringList{"Mirodel.cfg"});
+    ASSERT_TRUE(QFile::remove(pathOf("Mirodel.cfg")));
+  }
+  static constexpr const char* kOld = "[Set]\r\nLeftC=1\r\n";
+  static constexpr const char* kNew = "[Set]\r\nLeftC=2\r\n";
 };
 
 // After a run as root, the shop's user can still save: the new file is the old one's owner's,
@@ -87,25 +109,67 @@ TEST_F(WholeFileTest, TheNewFileKeepsOwnerGroupAndEveryModeBit) {
   ASSERT_TRUE(SetMode(folder(), 0777));
   for (const auto& c : cases) {
     SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
-    const QString file = pathOf("Mirodel.cfg");
-    writeFile("Mirodel.cfg", "[Set]\r\nLeftC=1\r\n");
-    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.uid, c.gid), 0);
-    ASSERT_TRUE(SetMode(file, c.mode));
+    ASSERT_NO_FATAL_FAILURE(placeOld(c.uid, c.gid, c.mode));
     QString why;
     bool replaced;
     {
       std::optional<AsPlainUser> plainUser;
       if (c.asPlainUser) plainUser.emplace();
-      replaced = replace("Mirodel.cfg", "[Set]\r\nLeftC=2\r\n", &why);
+      replaced = replace("Mirodel.cfg", kNew, &why);
     }
     EXPECT_TRUE(replaced) << why.toStdString();
-    const struct stat st = StatOf(file);
-    EXPECT_EQ(st.st_uid, c.newUid);
-    EXPECT_EQ(st.st_gid, c.newGid);
-    EXPECT_EQ(st.st_mode, c.newMode) << "octal " << std::oct << st.st_mode;
-    EXPECT_EQ(readFile("Mirodel.cfg"), "[Set]\r\nLeftC=2\r\n");
-    EXPECT_EQ(entries(), QStringList{"Mirodel.cfg"});
-    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_NO_FATAL_FAILURE(expectNew(c.newUid, c.newGid, c.newMode));
+  }
+}
+
+// A plain user's save, by a child process that is nothing but that user: uid, primary group and
+// supplementary groups. What the kernel refuses or clears for such a user is only seen there:
+// the root that runs the tests may do everything, and a thread that only reaches files as
+// another user keeps the process's groups. True when the child saved.
+bool ReplacedByPlainUser(const QString& path, const QByteArray& content, uid_t uid, gid_t gid,
+                         std::vector<gid_t> groups) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool dropped = ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
+    ::_exit(dropped ? (ReplaceFileContent(path, content) ? 0 : 1) : 2);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "the child could not become uid " << uid;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A plain user keeps what the kernel lets him give: the group of a file he does not own, where he
+// belongs to it (so the group's other accounts can still save), and the set-user-ID and
+// set-group-ID bits of his own file, which a write by him clears from the file written.
+TEST_F(WholeFileTest, APlainUsersSaveKeepsTheGroupAndTheSetIdBitsItMayGive) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may run a child as another user";
+  constexpr uid_t kUser = 1234;
+  constexpr gid_t kOwnGroup = 1234;
+  constexpr gid_t kShopGroup = 5555;
+  const struct {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    uid_t newUid;
+    gid_t newGid;
+    mode_t newMode;
+  } cases[] = {
+      {0, kShopGroup, 0664, kUser, kShopGroup, 0100664},
+      {0, kShopGroup, 02775, kUser, kShopGroup, 0102775},
+      {0, 4321, 0666, kUser, kOwnGroup, 0100666},  // a group he is not in: his own
+      {kUser, kOwnGroup, 04640, kUser, kOwnGroup, 0104640},
+      {kUser, kOwnGroup, 02750, kUser, kOwnGroup, 0102750},
+      {kUser, kShopGroup, 02750, kUser, kShopGroup, 0102750},
+      {kUser, kOwnGroup, 07777, kUser, kOwnGroup, 0107777},
+  };
+  ASSERT_TRUE(SetMode(folder(), 0777));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::number(c.mode, 8).toStdString() + " " + QString::number(c.uid).toStdString() + ":" +
+                 QString::number(c.gid).toStdString());
+    ASSERT_NO_FATAL_FAILURE(placeOld(c.uid, c.gid, c.mode));
+    EXPECT_TRUE(ReplacedByPlainUser(pathOf("Mirodel.cfg"), kNew, kUser, kOwnGroup, {kShopGroup}));
+    ASSERT_NO_FATAL_FAILURE(expectNew(c.newUid, c.newGid, c.newMode));
   }
 }
 

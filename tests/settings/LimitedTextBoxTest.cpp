@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -83,6 +84,40 @@ TEST(LimitedTextBox, APasteOrADropLeavesOutOnlyWhatTheCodePageLacks) {
   Fill(call, QString(251, 'x'));
   DropAtEnd(call, QStringLiteral("가✓나다"));  // 3 bytes left
   EXPECT_EQ(call.toPlainText(), QString(251, 'x') + QStringLiteral("가"));
+}
+
+// A paste costs what could go in, not its own length: of 4,000,000 characters that code page 949
+// lacks, each different one is judged once, and a full box reads nothing of it. What goes in is
+// what a short paste gives.
+TEST(LimitedTextBox, AHugePasteIsReadOnlyAsFarAsItCouldFit) {
+  const QString thai(4000000, QChar(0x0E01));  // ก
+  const QString emoji = QStringLiteral("😀").repeated(4000000);
+  const QString a254(254, 'a');
+  const struct {
+    const char* what;
+    QString held;
+    QString pasted;
+    QString after;
+  } cases[] = {
+      {"characters the code page lacks", QString(), QStringLiteral("가") + thai + QStringLiteral("나"),
+       QStringLiteral("가나")},
+      {"emoji", QStringLiteral("x"), QStringLiteral("a") + emoji + QStringLiteral("b"), QStringLiteral("xab")},
+      {"a full box", a254, thai + QStringLiteral("b"), a254},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LimitedTextBox box(SettingText::LineCoded);
+    Fill(box, c.held);
+    QGuiApplication::clipboard()->setText(c.pasted);
+    QElapsedTimer watch;
+    watch.start();
+    box.paste();
+    const qint64 ms = watch.elapsed();
+    EXPECT_EQ(box.toPlainText(), c.after);
+    // Far above the 50 to 200 ms that reading such a paste through takes, far below the seconds
+    // that judging each of its characters anew takes.
+    EXPECT_LT(ms, 1000);
+  }
 }
 
 // What an input method composes shows only as far as it would go in, so that nothing on screen is

@@ -13,6 +13,7 @@
 #include "RecordingSound.h"
 #include "ScriptedService.h"
 #include "TestKit.h"
+#include "WindowFixture.h"
 #include "config/Ini.h"
 #include "display/frmAlarm.h"
 #include "platform/ProgramFolder.h"
@@ -21,13 +22,13 @@
 #include "sibling/Processes.h"
 #include "state/ProgramState.h"
 
-class SettingsWindowFixture : public ProgramFixture {
+class SettingsWindowFixture : public WindowFixture {
  protected:
   ScriptedService service;
   std::unique_ptr<RecordingSound> sound;
 
   void SetUp() override {
-    ProgramFixture::SetUp();
+    WindowFixture::SetUp();
     sound = std::make_unique<RecordingSound>();
     SetHttpTransport(&service);
     gBaseURL = QStringLiteral("http://shop.test");
@@ -37,17 +38,14 @@ class SettingsWindowFixture : public ProgramFixture {
     SetSettingsWindowOpener(OpenSettingsWindow);
   }
   void TearDown() override {
-    // Closing the settings window makes a display; that one goes too.
-    if (frmSetting* w = LoadedForm<frmSetting>()) UnloadForm(w);
-    if (frmAlarm* d = LoadedForm<frmAlarm>()) UnloadForm(d);
-    RunPendingDeletions();
+    unloadEveryWindow();
     SetSettingsWindowOpener({});
     SetImageFileChooser({});
     SetProcessTable(nullptr);
     SetShellOpener({});
     SetHttpTransport(nullptr);
     sound.reset();
-    ProgramFixture::TearDown();
+    WindowFixture::TearDown();
   }
 
   static void set(const char* key, const QString& value) { WriteINI("Set", key, value, ConfigFilePath()); }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "RecordingSound.h"
 #include "ScriptedService.h"
 #include "TestKit.h"
+#include "WindowFixture.h"
 #include "display/frmAlarm.h"
 #include "login/frmLogin.h"
 #include "settings/frmSetting.h"
@@ -54,14 +56,37 @@ class OnFirstActivation : public QObject {
   bool ran_ = false;
 };
 
-class HandOverTest : public ProgramFixture {
+// Runs action once, from inside the delivery of the first showing of any window of class W from
+// now on, before the window's own handler sees it.
+template <class W>
+class OnFirstShowOf : public QObject {
+ public:
+  explicit OnFirstShowOf(std::function<void(W*)> action) : action_(std::move(action)) { qApp->installEventFilter(this); }
+  bool ran() const { return ran_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    W* shown = event->type() == QEvent::Show ? qobject_cast<W*>(watched) : nullptr;
+    if (shown && !ran_) {
+      ran_ = true;
+      action_(shown);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(W*)> action_;
+  bool ran_ = false;
+};
+
+class HandOverTest : public WindowFixture {
  protected:
   PerUserStore store;
   ScriptedService service;
   std::unique_ptr<RecordingSound> sound;
 
   void SetUp() override {
-    ProgramFixture::SetUp();
+    WindowFixture::SetUp();
     sound = std::make_unique<RecordingSound>();
     SetHttpTransport(&service);
     gSep = QStringLiteral("◈");
@@ -73,14 +98,12 @@ class HandOverTest : public ProgramFixture {
     service.answer(kWaitCheck, QStringLiteral("result[OK]result"));
   }
   void TearDown() override {
-    for (Form* f : std::initializer_list<Form*>{LoadedForm<frmLogin>(), LoadedForm<frmSetting>(), LoadedForm<frmAlarm>()})
-      UnloadForm(f);
-    RunPendingDeletions();
+    unloadEveryWindow();
     SetCallDisplayOpener({});
     SetSettingsWindowOpener({});
     SetHttpTransport(nullptr);
     sound.reset();
-    ProgramFixture::TearDown();
+    WindowFixture::TearDown();
   }
 
   // The settings window as the display's settings button opens it, before Qt has delivered
@@ -151,5 +174,36 @@ TEST_F(HandOverTest, TheSettingsWindowClosedByTheWindowSystemDuringItsActivation
   OnFirstActivation close(settings, [&] { settings->windowHandle()->close(); });
   ASSERT_NO_FATAL_FAILURE(expectHandedOverTo<frmAlarm>(settings));
   EXPECT_TRUE(close.ran());
+}
+
+// The settings window's close shows a new display from the window's unload; a click on that
+// display's settings button, while the unload is still under way, opens a settings window of its
+// own, not the one going away, and the program goes on in it.
+TEST_F(HandOverTest, TheNewDisplaysSettingsButtonClickedWhileTheSettingsWindowUnloads) {
+  QPointer<Form> settings = settingsFromDisplay();
+  ASSERT_TRUE(settings);
+  const Form* const closing = settings.data();
+  const Form* opened = nullptr;
+  OnFirstShowOf<frmAlarm> click([&](frmAlarm* display) {
+    QTest::mouseClick(label(display, "lblConfig"), Qt::LeftButton);
+    opened = LoadedForm<frmSetting>();
+  });
+  QTimer::singleShot(0, [&] { QTest::mouseClick(label(settings, "lblTerminate"), Qt::LeftButton, {}, QPoint(990 - 462, 32)); });
+  QTimer settled;
+  QObject::connect(&settled, &QTimer::timeout, [&] {
+    const frmSetting* now = LoadedForm<frmSetting>();
+    if (!settings && IsLoaded(now) && now->isVisible()) QCoreApplication::exit(7);
+  });
+  settled.start(20);
+  QTimer failSafe;
+  failSafe.setSingleShot(true);
+  QObject::connect(&failSafe, &QTimer::timeout, [] { QCoreApplication::exit(8); });
+  failSafe.start(kPatienceMs);
+  EXPECT_EQ(QApplication::exec(), 7) << "0: the program quit; 8: no settings window came";
+  EXPECT_TRUE(click.ran());
+  EXPECT_NE(opened, nullptr);
+  EXPECT_NE(opened, closing);
+  EXPECT_EQ(LoadedForm<frmSetting>(), opened);
+  EXPECT_EQ(LoadedFormCount(), 1);
 }
 }  // namespace

@@ -396,17 +396,19 @@ TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
     ASSERT_TRUE(program.running()) << program.ending();
     ASSERT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "the call was acknowledged before the click";
     // The recording's mark of the click is taken at the click, not once the program has gone:
-    // the sound stops with the program.
+    // the chime stops with the program (checked below). The voice does not: the speech service
+    // speaks it, and runs on with what it was given.
     Click(kCloseX, kButtonY);
     const int64_t clickMark = audio_.recordedSamples();
     QElapsedTimer clicked;
     clicked.start();
     expectGone(program, clicked, 1000, "after the close was clicked " + name);
+    const int64_t goneMark = audio_.recordedSamples();
     EXPECT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "acknowledged after the close " << name;
 
     // The sound that was playing at the click (the 100 ms before the recording's mark of it,
     // which lags by some 20 to 40 ms) is the phase named, and the voice came only after the chime.
-    QThread::msleep(300);
+    QThread::msleep(1000);
     const std::vector<Kind> steps = Timeline(audio_.recordedSoFar());
     const std::string picture = Picture(std::vector<Kind>(steps.begin() + long(callMark / kFrame), steps.end()));
     const size_t clickStep = size_t(clickMark / kFrame);
@@ -417,6 +419,14 @@ TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
     EXPECT_TRUE(std::find(beforeClick - 5, beforeClick, phase) != beforeClick) << "the click did not fall " << name;
     const auto firstVoice = FirstOf(steps, Kind::Other, size_t(callMark / kFrame));
     if (firstVoice) EXPECT_GT(int64_t(*firstVoice) * kFrame, chimeAt) << "the voice came before the chime";
+    // The chime, over a second long, has gone quiet 200 ms after the recording's mark of
+    // the program's end (the last 100 ms of the recording are not judged yet).
+    if (phase == Kind::Chime) {
+      const size_t quietFrom = size_t(goneMark / kFrame) + 10;
+      ASSERT_LT(quietFrom + 5, steps.size());
+      EXPECT_TRUE(std::all_of(steps.begin() + long(quietFrom), steps.end() - 5, [](Kind k) { return k == Kind::Quiet; }))
+          << "the chime goes on after the program's end";
+    }
   }
 }
 
@@ -501,17 +511,26 @@ TEST_F(ProgramOnScreen, TheWindowManagersCloseEndsOrKeepsTheProgramAsEachWindows
     EXPECT_EQ(server_.requestCount("/program/logins.php"), 0u);
   }
   ProgramRun program(ConfigFor(port_));
+  // Of the keys of Mirodel.cfg (in the program folder, which holds the user's folder), only the
+  // settings window's close writes the reception program's place.
+  const QString config = program.configHome() + "/../../Mirodel.cfg";
+  const auto saved = [&] {
+    QFile f(config);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains("\r\nLeftO=");
+  };
   ASSERT_NO_FATAL_FAILURE(startAndSignIn(program));
   QThread::msleep(1000);
   Click(kGearX, kButtonY);
   ASSERT_TRUE(PollFor(20000, [&] { return WindowShown("Setting") || !program.running(); })) << "no settings window";
   QThread::msleep(700);
+  ASSERT_FALSE(saved()) << "saved before the settings window closed";
   const int polls = waitLoads_;
   ASSERT_NO_FATAL_FAILURE(CloseThroughTheWindowManager("Setting"));
   ASSERT_TRUE(PollFor(20000, [&] { return (!WindowShown("Setting") && waitLoads_ > polls) || !program.running(); }))
       << "no new display polled after alt+F4 on the settings window";
   ASSERT_TRUE(program.running()) << program.ending();
   ASSERT_TRUE(WindowShown("Tessaro"));
+  EXPECT_TRUE(saved()) << "alt+F4 on the settings window did not save";
   QThread::msleep(1000);
   ASSERT_NO_FATAL_FAILURE(CloseThroughTheWindowManager("Tessaro"));
   QElapsedTimer closed;

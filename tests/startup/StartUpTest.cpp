@@ -4,6 +4,7 @@
 #include "FakeProcessTable.h"
 #include "TestKit.h"
 #include "log/ErrorHandler.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScreenInfo.h"
 #include "platform/SingleCopy.h"

@@ -10,6 +10,7 @@
 #include "state/ProgramState.h"
 #include "text/AnsiText.h"
 #include "platform/EventDelivery.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 
 QString BuildBinDir() {
