@@ -145,7 +145,9 @@ TEST_F(LoginRecordTest, SealedPasswordWhoseKeyIsRefusedIsNoPasswordAndTheLogSays
        }, "이(가) 심볼릭 링크입니다"},
       {"another user's (needs root)", [&] {
          putKey(key, 0600);
-         if (::geteuid() == 0) ASSERT_EQ(::chown(keyPath.constData(), 4242, gid_t(-1)), 0);
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(keyPath.constData(), 4242, gid_t(-1)), 0);
+         }
        }, "의 주인이 이 사용자가 아닙니다 (uid 4242)"},
   };
   for (const auto& c : cases) {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <iostream>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -194,7 +195,9 @@ class ProgramOnScreen : public ::testing::Test {
     screen_ = ScreenOfThisRun();
     if (screen_ != Screen::Offscreen && qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X screen (run under xvfb-run)";
     ASSERT_TRUE(QFileInfo::exists(BuildBinDir() + "/Tessaro"));
-    if (screen_ == Screen::WindowManager) ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    if (screen_ == Screen::WindowManager) {
+      ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    }
     // Sound goes to a sink of our own where the machine can have one. The speech library
     // starts its speech-dispatcher itself, as on a shop's computer; it dies with the test.
     audioWhyNot_ = audio_.start();
@@ -392,7 +395,9 @@ TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
     const int64_t callMark = recordedAtLastWaitLoad_;
     const int64_t chimeAt = waitForSound(Kind::Chime, callMark, 10000);
     ASSERT_GE(chimeAt, 0) << "no chime heard after the call" << Picture(Timeline(audio_.recordedSoFar()));
-    if (phase == Kind::Other) ASSERT_GE(waitForSound(Kind::Other, chimeAt, 30000), 0) << "no voice heard after the chime";
+    if (phase == Kind::Other) {
+      ASSERT_GE(waitForSound(Kind::Other, chimeAt, 30000), 0) << "no voice heard after the chime";
+    }
     ASSERT_TRUE(program.running()) << program.ending();
     ASSERT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "the call was acknowledged before the click";
     // The recording's mark of the click is taken at the click, not once the program has gone:
@@ -418,7 +423,9 @@ TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
     const auto beforeClick = steps.begin() + long(clickStep);
     EXPECT_TRUE(std::find(beforeClick - 5, beforeClick, phase) != beforeClick) << "the click did not fall " << name;
     const auto firstVoice = FirstOf(steps, Kind::Other, size_t(callMark / kFrame));
-    if (firstVoice) EXPECT_GT(int64_t(*firstVoice) * kFrame, chimeAt) << "the voice came before the chime";
+    if (firstVoice) {
+      EXPECT_GT(int64_t(*firstVoice) * kFrame, chimeAt) << "the voice came before the chime";
+    }
     // The chime, over a second long, has gone quiet 200 ms after the recording's mark of
     // the program's end (the last 100 ms of the recording are not judged yet).
     if (phase == Kind::Chime) {
@@ -648,11 +655,7 @@ TEST_F(ProgramOnScreen, QuickSettingsRoundTripsDuringAnnouncementsLeaveNothingBe
   for (size_t k = 1; k <= with.acknowledged.size(); ++k) inOrder.push_back(std::to_string(k));
   EXPECT_EQ(with.acknowledged, inOrder) << "each call acknowledged once, in the order of the calls";
 }
-}  // namespace
 
-#include <sys/stat.h>  // the stamp of Mirodel.cfg, for the case below
-
-namespace {
 // Which file holds a name, and when it was last written.
 struct FileStamp {
   ino_t inode = 0;
