@@ -161,15 +161,7 @@ TEST(CappedSpeaker, NothingToSayOrNoEngineReturnsAtOnceWithoutEvents) {
   }
 }
 
-// The main log's lines since `from`, without their time stamps.
-class SpeakerLog : public ProgramFixture {
- protected:
-  QStringList messagesSince(qsizetype from) const {
-    QStringList messages;
-    for (const QString& line : logLines().mid(from)) messages << line.mid(line.indexOf(QLatin1Char(']')) + 1);
-    return messages;
-  }
-};
+class SpeakerLog : public ProgramFixture {};
 
 TEST_F(SpeakerLog, EachCauseOfSilenceIsOneLineOfTheMainLogNotOnePerCall) {
   struct Case {
@@ -203,7 +195,7 @@ TEST_F(SpeakerLog, EachCauseOfSilenceIsOneLineOfTheMainLogNotOnePerCall) {
     const qsizetype before = logLines().size();
     for (int call = 0; call < 3; ++call) speaker.speak(QStringLiteral("12 ! ! "));
     EXPECT_EQ(engine.started.size(), c.started);
-    EXPECT_EQ(messagesSince(before), c.lines);
+    EXPECT_EQ(logMessagesSince(before), c.lines);
   }
 }
 
@@ -219,7 +211,7 @@ TEST_F(SpeakerLog, ACauseIsTheFaultsKindWithItsDetail) {
     engine.faultNow = fault;
     speaker.speak(QStringLiteral("12 ! ! "));
   }
-  EXPECT_EQ(messagesSince(0), (QStringList{
+  EXPECT_EQ(logMessagesSince(0), (QStringList{
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Text synthesizing failure."),
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher failed"),
                               }));
@@ -234,7 +226,7 @@ TEST_F(SpeakerLog, EightCausesAtTheMost) {
     engine.faultNow = {SpeechFaultKind::NoEngine, QStringLiteral("오류 %1").arg(call)};
     speaker.speak(QStringLiteral("12 ! ! "));
   }
-  EXPECT_EQ(messagesSince(0), (QStringList{
+  EXPECT_EQ(logMessagesSince(0), (QStringList{
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 1"),
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 2"),
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 3"),
@@ -272,7 +264,7 @@ TEST_F(SpeakerLog, SpeechHeardAgainAfterASilenceIsOneLineAndACauseThatComesBackI
     speaker.speak(QStringLiteral("12 ! ! "));
   }
   EXPECT_EQ(engine.restarts, 2) << "a new start asked once for each call not handed over";
-  EXPECT_EQ(messagesSince(0), (QStringList{
+  EXPECT_EQ(logMessagesSince(0), (QStringList{
                                   QStringLiteral("w)Speaker->speak: 음성이 150ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)"),
                                   QStringLiteral("w)Speaker->speak: 음성이 다시 나와 호출을 읽습니다"),
                                   QStringLiteral("w)Speaker->speak: 음성이 150ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)"),
@@ -309,7 +301,7 @@ TEST_F(SpeakerLog, ACauseThatComesBackAgainAndAgainIsToldEightTimesAtTheMost) {
       expected << (told == 8 && c.call == Call::Failed ? c.line + QStringLiteral(" (음성 엔진의 문제는 더 기록하지 않습니다)") : c.line);
       expected << QStringLiteral("w)Speaker->speak: 음성이 다시 나와 호출을 읽습니다");
     }
-    EXPECT_EQ(messagesSince(before), expected);
+    EXPECT_EQ(logMessagesSince(before), expected);
   }
 }
 
@@ -320,7 +312,7 @@ TEST_F(SpeakerLog, SpeechesCutAtCapsOfDifferentLengthsAreOneCause) {
   CappedSpeaker speaker(engine, {100, 10});
   for (const char* text : {"12 ! ! ", "1234 ! ! ", "123456 ! ! "}) speaker.speak(QString::fromLatin1(text));
   EXPECT_EQ(engine.stopped.size(), 3u);
-  EXPECT_EQ(messagesSince(0),
+  EXPECT_EQ(logMessagesSince(0),
             QStringList{QStringLiteral("w)Speaker->speak: 음성이 170ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)")});
 }
 
@@ -380,7 +372,7 @@ TEST_F(SpeakerLog, AnAnnouncementEndsWithinItsCeilingHoweverLongTheNumber) {
     EXPECT_GE(took, 2000 + c.capMs);
     EXPECT_LE(took, 2000 + c.capMs + 500);
     EXPECT_LE(took, 60000u) << "the ceiling of one announcement";
-    EXPECT_EQ(messagesSince(before), QStringList{c.capLine});
+    EXPECT_EQ(logMessagesSince(before), QStringList{c.capLine});
   }
 }
 
@@ -393,7 +385,7 @@ TEST_F(SpeakerLog, AnEngineThatFailsWhileTheFirstCallWaitsIsLoggedWithThatCall) 
     engine.tickets.at(0)->finish();
   });
   speaker.speak(QStringLiteral("12 ! ! "));
-  EXPECT_EQ(messagesSince(0),
+  EXPECT_EQ(logMessagesSince(0),
             QStringList{QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher failed")});
   speaker.speak(QStringLiteral("34 ! ! "));
   EXPECT_EQ(engine.started.size(), 1u);

@@ -95,14 +95,7 @@ SpeechConnector Scripted(const std::shared_ptr<Record>& record, std::vector<std:
   };
 }
 
-class SpeechConnections : public ProgramFixture {
- protected:
-  QStringList messagesSince(qsizetype from) const {
-    QStringList messages;
-    for (const QString& line : logLines().mid(from)) messages << line.mid(line.indexOf(QLatin1Char(']')) + 1);
-    return messages;
-  }
-};
+class SpeechConnections : public ProgramFixture {};
 
 constexpr Does kSpeak = Does::Speak, kFail = Does::Fail, kNothing = Does::Nothing, kBegin = Does::Begin;
 const QString kSilent = QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: ");
@@ -151,7 +144,7 @@ TEST_F(SpeechConnections, AConnectionThatFailsATextIsMadeAnewOnceForEachCall) {
     const std::lock_guard<std::mutex> lock(record->mutex);
     EXPECT_EQ(QStringList(record->handedTo.begin(), record->handedTo.end()), c.handedTo);
     EXPECT_FALSE(record->onWindowThread) << "a connection was made or used on the window thread";
-    EXPECT_EQ(messagesSince(before), c.lines);
+    EXPECT_EQ(logMessagesSince(before), c.lines);
   }
 }
 
