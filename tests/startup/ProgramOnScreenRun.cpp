@@ -542,7 +542,8 @@ bool ProcessGone(int pid) {
 TEST_F(ProgramOnScreen, SpeechComesBackAfterTheSpeechServiceEnded) {
   if (!audioWhyNot_.isEmpty()) GTEST_SKIP() << "speech is heard in the sink's recording: " << audioWhyNot_.toStdString();
   ASSERT_EQ(audio_.startRecording().toStdString(), "");
-  QProcess::execute(QStringLiteral("paplay"), {BuildBinDir() + "/sound/DDD.wav"});  // see above: the warm-up
+  // The first short sound into a fresh sink may be lost from the recording.
+  QProcess::execute(QStringLiteral("paplay"), {BuildBinDir() + "/sound/DDD.wav"});
 
   // Two calls of one shop, the second one called once the first has been acknowledged.
   demo::ShopSimulation shop(demo::ShopOptions{{{"demo", "1234"}}});
