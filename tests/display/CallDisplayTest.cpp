@@ -128,6 +128,7 @@ TEST_F(CallDisplayTest, ACallIsChimedThenSpokenTwoSecondsLaterThenAcknowledged) 
 class DeadEngine final : public SpeechEngine {
  public:
   bool usable() const override { return false; }
+  void restart() override {}
   SpeechFault fault() const override { return {SpeechFaultKind::NoEngine, QStringLiteral("Connection to speech-dispatcher failed")}; }
   std::shared_ptr<SpeechTicket> start(const QString&) override {
     ADD_FAILURE() << "a text handed to an engine that cannot speak";

@@ -22,21 +22,26 @@
 namespace {
 
 // An engine that starts nothing audible: it never finishes a text by itself, or finishes each
-// one from a thread of its own after finishAfterMs.
+// one from a thread of its own after finishAfterMs, spoken to its end unless speaks is false.
 class ScriptedEngine final : public SpeechEngine {
  public:
   ~ScriptedEngine() override {
     for (std::thread& t : threads) t.join();
   }
   bool usable() const override { return isUsable; }
+  void restart() override { ++restarts; }
   SpeechFault fault() const override { return faultNow; }
   std::shared_ptr<SpeechTicket> start(const QString& text) override {
     started.push_back(text);
     tickets.push_back(std::make_shared<SpeechTicket>());
     if (finishAfterMs >= 0) {
-      threads.emplace_back([ticket = tickets.back(), ms = finishAfterMs] {
+      threads.emplace_back([ticket = tickets.back(), ms = finishAfterMs, spoken = speaks] {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        ticket->finish();
+        if (spoken) {
+          ticket->finishSpoken();
+        } else {
+          ticket->finish();
+        }
       });
     }
     return tickets.back();
@@ -46,6 +51,8 @@ class ScriptedEngine final : public SpeechEngine {
   bool isUsable = true;
   SpeechFault faultNow;
   int finishAfterMs = -1;
+  bool speaks = true;
+  int restarts = 0;
   std::vector<QString> started;
   std::vector<std::shared_ptr<SpeechTicket>> tickets, stopped;
   std::vector<std::thread> threads;
@@ -149,19 +156,12 @@ TEST(CappedSpeaker, NothingToSayOrNoEngineReturnsAtOnceWithoutEvents) {
     EXPECT_LT(wall.elapsed(), 50) << c.what;
     EXPECT_FALSE(ran) << c.what;
     EXPECT_TRUE(engine.started.empty()) << c.what;
+    EXPECT_EQ(engine.restarts, c.usable || c.text.isEmpty() || c.abandoned ? 0 : 1) << c.what << ": a new start, not waited for";
     DoEvents();
   }
 }
 
-// The main log's lines since `from`, without their time stamps.
-class SpeakerLog : public ProgramFixture {
- protected:
-  QStringList messagesSince(qsizetype from) const {
-    QStringList messages;
-    for (const QString& line : logLines().mid(from)) messages << line.mid(line.indexOf(QLatin1Char(']')) + 1);
-    return messages;
-  }
-};
+class SpeakerLog : public ProgramFixture {};
 
 TEST_F(SpeakerLog, EachCauseOfSilenceIsOneLineOfTheMainLogNotOnePerCall) {
   struct Case {
@@ -195,7 +195,7 @@ TEST_F(SpeakerLog, EachCauseOfSilenceIsOneLineOfTheMainLogNotOnePerCall) {
     const qsizetype before = logLines().size();
     for (int call = 0; call < 3; ++call) speaker.speak(QStringLiteral("12 ! ! "));
     EXPECT_EQ(engine.started.size(), c.started);
-    EXPECT_EQ(messagesSince(before), c.lines);
+    EXPECT_EQ(logMessagesSince(before), c.lines);
   }
 }
 
@@ -211,7 +211,7 @@ TEST_F(SpeakerLog, ACauseIsTheFaultsKindWithItsDetail) {
     engine.faultNow = fault;
     speaker.speak(QStringLiteral("12 ! ! "));
   }
-  EXPECT_EQ(messagesSince(0), (QStringList{
+  EXPECT_EQ(logMessagesSince(0), (QStringList{
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Text synthesizing failure."),
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher failed"),
                               }));
@@ -226,7 +226,7 @@ TEST_F(SpeakerLog, EightCausesAtTheMost) {
     engine.faultNow = {SpeechFaultKind::NoEngine, QStringLiteral("오류 %1").arg(call)};
     speaker.speak(QStringLiteral("12 ! ! "));
   }
-  EXPECT_EQ(messagesSince(0), (QStringList{
+  EXPECT_EQ(logMessagesSince(0), (QStringList{
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 1"),
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 2"),
                                   QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: 오류 3"),
@@ -239,6 +239,72 @@ TEST_F(SpeakerLog, EightCausesAtTheMost) {
                               }));
 }
 
+// What a call of the tests below meets.
+enum class Call { Heard, Cut, Failed, NotStarted };
+
+// Sets the engine up for the next call: heard, cut at its cap, failed by the engine (its
+// speech-dispatcher has gone), or not handed over (the engine's new start failed).
+void Meet(ScriptedEngine& engine, Call call) {
+  engine.isUsable = call != Call::NotStarted;
+  engine.finishAfterMs = call == Call::Cut ? -1 : 20;
+  engine.speaks = call == Call::Heard;
+  engine.faultNow = {};
+  if (call == Call::Failed) engine.faultNow = {SpeechFaultKind::NoEngine, QStringLiteral("Text synthesizing failure.")};
+  if (call == Call::NotStarted) engine.faultNow = {SpeechFaultKind::NoEngine, QStringLiteral("Connection to speech-dispatcher failed")};
+}
+
+// Once a call is heard again after the log told why calls were not, one line says so, and each
+// cause is told again when it comes back; a silence the log never told of ends without a line.
+TEST_F(SpeakerLog, SpeechHeardAgainAfterASilenceIsOneLineAndACauseThatComesBackIsToldAgain) {
+  ScriptedEngine engine;
+  CappedSpeaker speaker(engine, {150, 0});
+  for (Call call : {Call::Heard, Call::Cut, Call::Cut, Call::Heard, Call::Heard, Call::Cut, Call::Failed, Call::NotStarted,
+                    Call::NotStarted, Call::Heard, Call::Failed, Call::Heard}) {
+    Meet(engine, call);
+    speaker.speak(QStringLiteral("12 ! ! "));
+  }
+  EXPECT_EQ(engine.restarts, 2) << "a new start asked once for each call not handed over";
+  EXPECT_EQ(logMessagesSince(0), (QStringList{
+                                  QStringLiteral("w)Speaker->speak: 음성이 150ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)"),
+                                  QStringLiteral("w)Speaker->speak: 음성이 다시 나와 호출을 읽습니다"),
+                                  QStringLiteral("w)Speaker->speak: 음성이 150ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)"),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Text synthesizing failure."),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher failed"),
+                                  QStringLiteral("w)Speaker->speak: 음성이 다시 나와 호출을 읽습니다"),
+                                  QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Text synthesizing failure."),
+                                  QStringLiteral("w)Speaker->speak: 음성이 다시 나와 호출을 읽습니다"),
+                              }));
+}
+
+// An engine or an audio path that fails every other call tells it eight times at the most, and
+// each time that speech came back; then nothing more.
+TEST_F(SpeakerLog, ACauseThatComesBackAgainAndAgainIsToldEightTimesAtTheMost) {
+  const struct {
+    Call call;
+    QString line;
+  } cases[] = {
+      {Call::Failed, QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Text synthesizing failure.")},
+      {Call::Cut, QStringLiteral("w)Speaker->speak: 음성이 150ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)")},
+  };
+  for (const auto& c : cases) {
+    ScriptedEngine engine;
+    CappedSpeaker speaker(engine, {150, 0});
+    const qsizetype before = logLines().size();
+    for (int round = 0; round < 12; ++round) {
+      for (Call call : {c.call, Call::Heard}) {
+        Meet(engine, call);
+        speaker.speak(QStringLiteral("12 ! ! "));
+      }
+    }
+    QStringList expected;
+    for (int told = 1; told <= 8; ++told) {
+      expected << (told == 8 && c.call == Call::Failed ? c.line + QStringLiteral(" (음성 엔진의 문제는 더 기록하지 않습니다)") : c.line);
+      expected << QStringLiteral("w)Speaker->speak: 음성이 다시 나와 호출을 읽습니다");
+    }
+    EXPECT_EQ(logMessagesSince(before), expected);
+  }
+}
+
 // The cap's figure belongs to the text, not to the cause: without working audio every call is
 // cut, each number at a cap of its own length.
 TEST_F(SpeakerLog, SpeechesCutAtCapsOfDifferentLengthsAreOneCause) {
@@ -246,7 +312,7 @@ TEST_F(SpeakerLog, SpeechesCutAtCapsOfDifferentLengthsAreOneCause) {
   CappedSpeaker speaker(engine, {100, 10});
   for (const char* text : {"12 ! ! ", "1234 ! ! ", "123456 ! ! "}) speaker.speak(QString::fromLatin1(text));
   EXPECT_EQ(engine.stopped.size(), 3u);
-  EXPECT_EQ(messagesSince(0),
+  EXPECT_EQ(logMessagesSince(0),
             QStringList{QStringLiteral("w)Speaker->speak: 음성이 170ms 안에 끝나지 않아 끊었습니다 (같은 일은 다시 기록하지 않습니다)")});
 }
 
@@ -306,7 +372,7 @@ TEST_F(SpeakerLog, AnAnnouncementEndsWithinItsCeilingHoweverLongTheNumber) {
     EXPECT_GE(took, 2000 + c.capMs);
     EXPECT_LE(took, 2000 + c.capMs + 500);
     EXPECT_LE(took, 60000u) << "the ceiling of one announcement";
-    EXPECT_EQ(messagesSince(before), QStringList{c.capLine});
+    EXPECT_EQ(logMessagesSince(before), QStringList{c.capLine});
   }
 }
 
@@ -319,7 +385,7 @@ TEST_F(SpeakerLog, AnEngineThatFailsWhileTheFirstCallWaitsIsLoggedWithThatCall) 
     engine.tickets.at(0)->finish();
   });
   speaker.speak(QStringLiteral("12 ! ! "));
-  EXPECT_EQ(messagesSince(0),
+  EXPECT_EQ(logMessagesSince(0),
             QStringList{QStringLiteral("w)Speaker->speak: 음성 엔진을 쓸 수 없어 호출을 읽지 않습니다: Connection to speech-dispatcher failed")});
   speaker.speak(QStringLiteral("34 ! ! "));
   EXPECT_EQ(engine.started.size(), 1u);

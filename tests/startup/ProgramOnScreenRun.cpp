@@ -669,7 +669,6 @@ FileStamp StampOf(const QString& path) {
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
   return {st.st_ino, st.st_mtim};
 }
-}  // namespace
 
 // A person who double-clicks icons double-clicks the display's settings button: the first click
 // opens the settings window, whose close lies where the button was, and the second click must
@@ -712,3 +711,88 @@ TEST_F(ProgramOnScreen, ADoubleClickOnTheSettingsButtonLeavesTheSettingsWindowOp
   EXPECT_EQ(stayedOpen, 6) << "of 6 double clicks";
   closeAndExpectGone(program, "after the double clicks");
 }
+
+// The speech-dispatcher that the speech library started for the program: its pid as the
+// dispatcher's pid file in the runtime folder gives it, or -1.
+int SpeechDaemonPid(const QString& runtimeFolder) {
+  QFile file(runtimeFolder + "/speech-dispatcher/pid/speech-dispatcher.pid");
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  bool number = false;
+  const int pid = file.readAll().trimmed().toInt(&number);
+  return number && pid > 0 ? pid : -1;
+}
+// No process of that id is left, or only its zombie.
+bool ProcessGone(int pid) {
+  if (::kill(pid, 0) != 0) return errno == ESRCH;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+}
+
+// The shop's speech service ends between two calls (an update, a crash): the first call is heard,
+// the speech-dispatcher the program started is ended, and the next call is heard spoken again,
+// through a dispatcher started anew, without a restart of the program.
+TEST_F(ProgramOnScreen, SpeechComesBackAfterTheSpeechServiceEnded) {
+  if (!audioWhyNot_.isEmpty()) GTEST_SKIP() << "speech is heard in the sink's recording: " << audioWhyNot_.toStdString();
+  ASSERT_EQ(audio_.startRecording().toStdString(), "");
+  // The first short sound into a fresh sink may be lost from the recording.
+  QProcess::execute(QStringLiteral("paplay"), {BuildBinDir() + "/sound/DDD.wav"});
+
+  // Two calls of one shop, the second one called once the first has been acknowledged.
+  demo::ShopSimulation shop(demo::ShopOptions{{{"demo", "1234"}}});
+  const std::string noCall = shop.waitLoad("demo", "1234", 0);
+  for (int i = 0; i < 4; ++i) shop.step();
+  ASSERT_NE(shop.currentCall(), nullptr);
+  const std::string firstCall = shop.waitLoad("demo", "1234", 0);
+  ASSERT_EQ(shop.waitCheck("demo", "1234", std::to_string(shop.currentCall()->serial), 0), "result[OK]result");
+  for (int i = 0; i < 2 && !shop.currentCall(); ++i) shop.step();
+  ASSERT_NE(shop.currentCall(), nullptr);
+  const std::string secondCall = shop.waitLoad("demo", "1234", 0);
+  demo::DemoServer server;
+  ASSERT_GT(server.start(), 0);
+  server.script("/program/logins.php", {demo::Answer(200, shop.login("demo", "1234"))});
+  server.script("/program/waitloading.php", {demo::Answer(200, shop.waitLoading("demo", "1234", 0))});
+  server.script("/program/WaitLoad.php", {demo::Answer(200, noCall), demo::Answer(200, firstCall)});
+  server.script("/program/waitcheck.php", {demo::Answer(200, "result[OK]result")});
+  watch(server);
+  ProgramRun program(ConfigFor(server.port()));
+  ASSERT_NO_FATAL_FAILURE(startAndSignIn(program));
+
+  // Waits for the call that the poll after `polls` brings: its chime, then its voice, then its
+  // acknowledgement; returns the voice's length in ms (0 when none was heard).
+  const auto heardCall = [&](int polls, size_t acknowledgements, const std::string& which) -> int64_t {
+    EXPECT_TRUE(PollFor(30000, [&] { return waitLoads_ > polls || !program.running(); })) << "no poll brought " << which;
+    const int64_t callMark = recordedAtLastWaitLoad_;
+    const int64_t chimeAt = waitForSound(Kind::Chime, callMark, 10000);
+    EXPECT_GE(chimeAt, 0) << "no chime for " << which;
+    if (chimeAt < 0) return 0;
+    const int64_t voiceAt = waitForSound(Kind::Other, chimeAt, 30000);
+    EXPECT_TRUE(PollFor(60000, [&] { return server.requestCount("/program/waitcheck.php") >= acknowledgements || !program.running(); }))
+        << which << " was never acknowledged";
+    QThread::msleep(300);
+    const std::vector<Kind> steps = Timeline(audio_.recordedSoFar());
+    const auto from = steps.begin() + long(std::min<size_t>(size_t(callMark / kFrame), steps.size()));
+    std::cout << which << ", from its poll on, 20 ms a character (' ' quiet, 'c' chime, 's' voice):"
+              << Picture(std::vector<Kind>(from, steps.end())) << "\n";
+    if (voiceAt < 0) return 0;
+    const auto voiceFrom = steps.begin() + long(std::min<size_t>(size_t(voiceAt / kFrame), steps.size()));
+    return 20 * std::count(voiceFrom, steps.end(), Kind::Other);
+  };
+
+  EXPECT_GE(heardCall(1, 1, "the first call"), 800) << "a spoken sentence, not a click";
+  ASSERT_TRUE(program.running()) << program.ending();
+
+  const int daemon = SpeechDaemonPid(audio_.folder());
+  ASSERT_GT(daemon, 0) << "no speech-dispatcher was started for the program";
+  ASSERT_EQ(::kill(daemon, SIGTERM), 0);
+  ASSERT_TRUE(PollFor(10000, [&] { return ProcessGone(daemon); })) << "the speech-dispatcher did not end";
+  const int polls = waitLoads_;
+  server.script("/program/WaitLoad.php", {demo::Answer(200, secondCall)});
+
+  EXPECT_GE(heardCall(polls, 2, "the call after the speech service ended"), 800) << "the voice did not come back";
+  const int newDaemon = SpeechDaemonPid(audio_.folder());
+  EXPECT_NE(newDaemon, daemon);
+  EXPECT_TRUE(newDaemon > 0 && !ProcessGone(newDaemon)) << "no speech-dispatcher was started anew";
+  ASSERT_TRUE(program.running()) << program.ending();
+  closeAndExpectGone(program, "after the speech came back");
+}
+}  // namespace

@@ -9,7 +9,7 @@ target_link_libraries(test_startup_ProgramOnScreen PRIVATE demo_service_lib X11:
 add_dependencies(test_startup_ProgramOnScreen Tessaro)
 set(program_cases TheAutomaticLoginHandsOverToADisplayThatLivesOn CloseEndsTheIdleProgramAtOnce
     CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech TheThirdFailedLoginEndsTheProgram SettingsRoundTripsKeepTheProgramAlive
-    ADoubleClickOnTheSettingsButtonLeavesTheSettingsWindowOpen)
+    ADoubleClickOnTheSettingsButtonLeavesTheSettingsWindowOpen SpeechComesBackAfterTheSpeechServiceEnded)
 # Each entry looks for a free X server number from a start of its own: xvfb-run -a alone lets two
 # entries that start together take the same number, and the second then loses its screen when the
 # first one's server ends.

@@ -90,3 +90,9 @@ QStringList ProgramFixture::logLines(const QString& suffix) const {
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
   return lines;
 }
+
+QStringList ProgramFixture::logMessagesSince(qsizetype from) const {
+  QStringList messages;
+  for (const QString& line : logLines().mid(from)) messages << line.mid(line.indexOf(QLatin1Char(']')) + 1);
+  return messages;
+}

@@ -61,6 +61,8 @@ class ProgramFixture : public ::testing::Test {
   void writeFile(const QString& name, const QByteArray& bytes) const;
   // The lines of today's log of this suffix, split at CR LF, without the final empty piece.
   QStringList logLines(const QString& suffix = QString()) const;
+  // Today's main log from its line `from` on, each line without its time stamp.
+  QStringList logMessagesSince(qsizetype from) const;
 
   struct Box {
     QString text;

@@ -6,7 +6,9 @@
 // A call that is not spoken still goes on (it is shown and acknowledged), so the main log is the
 // only place that tells why the shop hears nothing: one line for each cause the first time it
 // stops a speech, not one for every call. A cause is the engine's fault, its kind with its
-// detail (see SpeechFault), or a speech ended by its cap, whatever the cap's figure was.
+// detail (see SpeechFault), or a speech ended by its cap, whatever the cap's figure was. When a
+// call is heard again after the log told of a silence, one line says so, and from then on each
+// cause is news again: a speech-dispatcher that ends again is told again.
 #include <QString>
 #include <cstdint>
 #include <set>
@@ -31,10 +33,12 @@ struct SpeechCap {
 };
 int32_t SpeechCapMs(const QString& text, SpeechCap cap = {});
 
-// The engine's faults logged by one speaker at the most. Their details come from a small fixed
-// set (the engine's own messages, which name at most the machine's voices, languages and speech
-// modules, and the locale variables of the process), so a real run stays far below it; the bound
-// keeps an engine whose detail changed at every call from writing a line for every call.
+// The lines of the engine's faults that one speaker writes at the most, and as many of speeches
+// ended by their cap. The details come from a small fixed set (the engine's own messages, which
+// name at most the machine's voices, languages and speech modules, and the locale variables of
+// the process), and a cause is told again only after speech was heard again, so a real run stays
+// far below it; the bound keeps an engine whose detail changed at every call, or one that fails
+// every other call, from writing a line for every call.
 inline constexpr size_t kMaxSpeechFaultLines = 8;
 
 class CappedSpeaker final : public Speaker {
@@ -44,9 +48,18 @@ class CappedSpeaker final : public Speaker {
 
  private:
   void logEngineFault();
+  void logCap(int32_t capMs);
+  void writeLine(const QString& message);
+  // What each speech that was not given up ends with: heard, or not.
+  void heard();
+  void notHeard();
 
   SpeechEngine& engine_;
   SpeechCap cap_;
+  // The causes told since speech was last heard after a silence.
   std::set<std::pair<SpeechFaultKind, QString>> faultsLogged_;
   bool capLogged_ = false;
+  size_t faultLines_ = 0, capLines_ = 0;  // over the speaker's life
+  bool wroteSinceHeard_ = false;          // a line since a call was last heard
+  bool silenceTold_ = false;              // a call was not heard, and the log said why
 };

@@ -15,6 +15,14 @@ class SpeechTicket {
   // Called by the engine from any thread (more than once is harmless); wakes the wait.
   void finish();
 
+  // Whether the text was spoken to its end: heard.
+  bool spoken() const { return spoken_.load(); }
+  // Finishes a text that was spoken to its end.
+  void finishSpoken() {
+    spoken_.store(true);
+    finish();
+  }
+
   // Whether the speaker gave the text up (its cap passed, or the caller abandoned it). An
   // engine that has not begun the text yet drops it rather than speak it late.
   bool cancelled() const { return cancelled_.load(); }
@@ -22,6 +30,7 @@ class SpeechTicket {
 
  private:
   std::atomic<bool> finished_{false};
+  std::atomic<bool> spoken_{false};
   std::atomic<bool> cancelled_{false};
 };
 
@@ -39,9 +48,13 @@ struct SpeechFault {
 class SpeechEngine {
  public:
   virtual ~SpeechEngine() = default;
-  // False once the engine is known not to work (no engine installed, or it failed to start);
-  // true while it works and while it is still starting. Any thread.
+  // False while the engine is known not to work: no engine installed, or its latest start
+  // failed; true while it works and while its first start is under way. Any thread.
   virtual bool usable() const = 0;
+  // Starts an engine that is not usable anew, on its own thread, and returns at once: usable
+  // again once that start succeeds. Nothing when no engine is installed, or while a start is
+  // still under way. The speaker asks for it once for each text it could not hand over.
+  virtual void restart() = 0;
   // The engine's latest fault; kind None while it starts and while all is well. Any thread.
   virtual SpeechFault fault() const = 0;
   // Hands text to the engine and returns at once. A text handed over while another one is

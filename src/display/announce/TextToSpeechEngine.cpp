@@ -1,143 +1,149 @@
 #include "display/announce/TextToSpeechEngine.h"
 
 #include <QElapsedTimer>
-#include <QLocale>
-#include <QStringList>
-#include <QTextToSpeech>
-#include <locale.h>
-
-QString MissingLocales(const std::function<QByteArray(const char*)>& environment) {
-  // As setlocale(LC_ALL, "") reads them: LC_ALL over everything, else each category's own
-  // variable, else LANG.
-  static constexpr const char* kCategories[] = {"LC_CTYPE",   "LC_NUMERIC",   "LC_TIME",        "LC_COLLATE",
-                                                "LC_MONETARY", "LC_MESSAGES", "LC_PAPER",       "LC_NAME",
-                                                "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
-  QStringList missing;
-  const auto check = [&](const char* name, const QByteArray& value) {
-    if (locale_t found = newlocale(LC_ALL_MASK, value.constData(), locale_t(0))) {
-      freelocale(found);
-      return;
-    }
-    missing << QString::fromLatin1(name) + QLatin1Char('=') + QString::fromLocal8Bit(value);
-  };
-  if (const QByteArray all = environment("LC_ALL"); !all.isEmpty()) {
-    check("LC_ALL", all);
-    return missing.join(QStringLiteral(", "));
-  }
-  bool langRead = false;
-  for (const char* category : kCategories) {
-    const QByteArray value = environment(category);
-    if (value.isEmpty()) {
-      langRead = true;
-    } else {
-      check(category, value);
-    }
-  }
-  if (const QByteArray lang = environment("LANG"); langRead && !lang.isEmpty()) check("LANG", lang);
-  return missing.join(QStringLiteral(", "));
-}
+#include <QTimer>
+#include <utility>
 
 // Lives on the engine's thread; everything here runs there.
 class TextToSpeechEngine::Worker : public QObject {
  public:
-  explicit Worker(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  Worker(std::shared_ptr<State> state, SpeechConnector connect, int beginWithinMs)
+      : state_(std::move(state)), connect_(std::move(connect)), beginWithinMs_(beginWithinMs) {}
+  ~Worker() override { drop(); }
 
-  void startEngine() {
-    if (tts_ || state_->unusable.load()) return;
-    QElapsedTimer took;
-    took.start();
-    if (QTextToSpeech::availableEngines().isEmpty()) {
-      giveUp(SpeechFaultKind::NoEngine, QStringLiteral("설치된 음성 엔진이 없습니다"));
-    } else {
-      tts_ = new QTextToSpeech(this);
-      if (tts_->state() == QTextToSpeech::Error) {
-        giveUp(SpeechFaultKind::NoEngine, engineError());
-      } else {
-        chooseVoice();
-        connect(tts_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) { stateChanged(state); });
-      }
-    }
-    state_->startMs.store(took.elapsed());
+  // The first start, and each one that restart() asks for.
+  void start() {
+    connectAnew();
+    state_->restarting.store(false);
   }
 
   void say(const std::shared_ptr<SpeechTicket>& ticket, const QString& text) {
     // A text given up while the engine was still starting is dropped, not spoken late.
-    if (ticket->cancelled()) return ticket->finish();
-    startEngine();
-    if (!tts_ || state_->unusable.load()) return ticket->finish();
-    if (current_) current_->finish();  // the engine cuts it short for the new text
+    if (ticket->cancelled() || !state_->installed.load()) return ticket->finish();
+    if (current_) current_->finish();  // the connection cuts it short for the new text
     current_ = ticket;
-    begun_ = false;
-    tts_->say(text);
+    text_ = text;
+    renewed_ = !connection_ || stale_;
+    if (renewed_) connectAnew();  // this text's one new start
+    speakCurrent();
   }
 
   void stop(const std::shared_ptr<SpeechTicket>& ticket) {
-    if (tts_ && current_ == ticket) {
-      tts_->stop();
+    if (current_ == ticket) {
       current_.reset();
+      if (connection_) connection_->stop();
     }
     ticket->finish();
   }
 
  private:
-  void giveUp(SpeechFaultKind kind, const QString& detail) {
-    state_->setFault(kind, detail);
-    state_->unusable.store(true);
-  }
-
-  // What the engine says went wrong, and a locale of the environment that this machine lacks:
-  // speech-dispatcher does not start under one ("setlocale: No such file or directory").
-  QString engineError() const {
-    QString detail = tts_->errorString();
-    if (detail.isEmpty()) detail = QStringLiteral("음성 엔진이 오류를 알렸습니다");
-    const QString missing = MissingLocales();
-    if (!missing.isEmpty()) detail += QStringLiteral(" (이 컴퓨터에 없는 로캘: ") + missing + QLatin1Char(')');
-    return detail;
-  }
-
-  // A Korean voice where there is one; otherwise the engine's own choice speaks, and without any
-  // voice nothing can.
-  void chooseVoice() {
-    const QList<QLocale> locales = tts_->availableLocales();
-    for (const QLocale& locale : locales) {
-      if (locale.language() == QLocale::Korean) {
-        tts_->setLocale(locale);
-        return;
+  // Drops the connection there is, then makes a new one. The old one goes first: Qt's
+  // speech-dispatcher plugin hands each report of the speech library to every connection open.
+  void connectAnew() {
+    stale_ = false;
+    drop();
+    state_->startMs.store(-1);
+    QElapsedTimer took;
+    took.start();
+    connection_ = connect_();
+    if (!connection_) {
+      state_->installed.store(false);
+      state_->setFault({SpeechFaultKind::NoEngine, QStringLiteral("설치된 음성 엔진이 없습니다")});
+    } else {
+      state_->setFault(connection_->fault());
+      if (connection_->canSpeak()) {
+        connection_->stateChanged = [this](SpeechConnection::State state) { stateChanged(state); };
+      } else {
+        connection_.reset();
       }
     }
-    if (locales.isEmpty() || tts_->availableVoices().isEmpty()) {
-      giveUp(SpeechFaultKind::NoVoice, QStringLiteral("음성이 하나도 없어 읽지 않습니다"));
-      return;
-    }
-    state_->setFault(SpeechFaultKind::NoVoice, tts_->locale().name() + QStringLiteral(" 음성(") + tts_->voice().name() +
-                                                 QStringLiteral(")으로 읽습니다"));
+    state_->unusable.store(!connection_);
+    state_->startMs.store(took.elapsed());
   }
 
-  // The engine reports Speaking when a text begins and Ready when it has ended or was
-  // cancelled; a Ready before the current text has begun belongs to the one it cut short.
-  void stateChanged(QTextToSpeech::State state) {
-    if (!current_) return;
-    if (state == QTextToSpeech::Speaking) {
-      begun_ = true;
-    } else if (state == QTextToSpeech::Error || (state == QTextToSpeech::Ready && begun_)) {
-      if (state == QTextToSpeech::Error) state_->setFault(SpeechFaultKind::NoEngine, engineError());
-      current_->finish();
-      current_.reset();
+  // The connection, and whatever it might still report while it goes.
+  void drop() {
+    if (connection_) connection_->stateChanged = nullptr;
+    connection_.reset();
+  }
+
+  void speakCurrent() {
+    if (!connection_) return finishCurrent();
+    begun_ = false;
+    // A timer of an earlier attempt may come due late, behind a slow start of the connection.
+    QTimer::singleShot(beginWithinMs_, this, [this, attempt = ++attempts_] {
+      if (current_ && attempt == attempts_ && !begun_) failed(false);
+    });
+    connection_->say(text_);
+  }
+
+  void finishCurrent(bool spoken = false) {
+    const std::shared_ptr<SpeechTicket> ticket = std::exchange(current_, nullptr);
+    if (spoken) {
+      ticket->finishSpoken();
+    } else {
+      ticket->finish();
     }
+  }
+
+  // The connection reports Speaking when a text begins and Ready when it has ended or was
+  // cancelled; a Ready before the current text has begun belongs to the one it cut short.
+  void stateChanged(SpeechConnection::State state) {
+    if (state == SpeechConnection::State::Error) stale_ = true;
+    if (!current_) return;
+    if (state == SpeechConnection::State::Speaking) {
+      begun_ = true;
+      stale_ = false;  // late, perhaps, but working
+    } else if (state == SpeechConnection::State::Ready && begun_) {
+      finishCurrent(true);
+    } else if (state == SpeechConnection::State::Error) {
+      failed(true);
+    }
+  }
+
+  // The connection failed the current text: an error, or the text did not begin in time. The
+  // connection is dropped before the next text; the text itself gets a new one now, unless it
+  // has had its new start already or was given up.
+  void failed(bool error) {
+    stale_ = true;
+    if (!renewed_ && !current_->cancelled()) {
+      renewed_ = true;
+      // Not from inside a call of the connection that is dropped.
+      QMetaObject::invokeMethod(
+          this,
+          [this, ticket = current_] {
+            if (current_ != ticket || ticket->cancelled()) return;
+            connectAnew();
+            speakCurrent();
+          },
+          Qt::QueuedConnection);
+      return;
+    }
+    // A text not begun in time may still begin; the speaker's cap ends the wait for it.
+    if (!error) return;
+    state_->setFault({SpeechFaultKind::NoEngine, connection_->errorDetail()});
+    finishCurrent();
   }
 
   std::shared_ptr<State> state_;
-  QTextToSpeech* tts_ = nullptr;  // a child: deleted with the worker, on this thread
+  SpeechConnector connect_;
+  const int beginWithinMs_;
+  std::unique_ptr<SpeechConnection> connection_;  // dropped with the worker, on this thread
+  bool stale_ = false;                            // to be dropped before the next text
   std::shared_ptr<SpeechTicket> current_;
-  bool begun_ = false;
+  QString text_;         // the current text's
+  bool begun_ = false;   // the current text has begun
+  bool renewed_ = false;  // the current text has had its new start
+  uint64_t attempts_ = 0;  // texts handed to a connection so far
 };
 
-TextToSpeechEngine::TextToSpeechEngine() : state_(std::make_shared<State>()), thread_(new QThread), worker_(new Worker(state_)) {
+TextToSpeechEngine::TextToSpeechEngine(SpeechConnector connect, int beginWithinMs)
+    : state_(std::make_shared<State>()), thread_(new QThread), worker_(new Worker(state_, std::move(connect), beginWithinMs)) {
   thread_->setObjectName(QStringLiteral("speech"));
   worker_->moveToThread(thread_);
   QObject::connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
   thread_->start();
-  QMetaObject::invokeMethod(worker_, [w = worker_] { w->startEngine(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(worker_, [w = worker_] { w->start(); }, Qt::QueuedConnection);
 }
 
 TextToSpeechEngine::~TextToSpeechEngine() {
@@ -146,13 +152,18 @@ TextToSpeechEngine::~TextToSpeechEngine() {
     delete thread_;
     return;
   }
-  // Still inside the engine's start: deleting a running thread would abort the program. The
-  // thread ends by itself once the start returns (its event loop has been told to quit, and
-  // the worker is deleted with it); only the thread object stays behind.
+  // Still inside the service: deleting a running thread would abort the program. The thread
+  // ends by itself once the service returns (its event loop has been told to quit, and the
+  // worker is deleted with it); only the thread object stays behind.
   state_->unusable.store(true);
 }
 
 bool TextToSpeechEngine::usable() const { return !state_->unusable.load(); }
+
+void TextToSpeechEngine::restart() {
+  if (!state_->installed.load() || !state_->unusable.load() || state_->restarting.exchange(true)) return;
+  QMetaObject::invokeMethod(worker_, [w = worker_] { w->start(); }, Qt::QueuedConnection);
+}
 
 SpeechFault TextToSpeechEngine::fault() const {
   const std::lock_guard<std::mutex> lock(state_->mutex);
