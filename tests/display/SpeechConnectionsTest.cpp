@@ -33,6 +33,8 @@ struct Record {
   int asked = 0;                  // connections asked for
   std::vector<QString> handedTo;  // "connection number: text", in order
   bool onWindowThread = false;    // anything of a connection ran on the test's own thread
+  std::atomic<int> stops{0};      // connections told to stop
+  std::atomic<int> stopMs{0};     // how long a connection's stop holds the engine's thread
   int count() {
     const std::lock_guard<std::mutex> lock(mutex);
     return asked;
@@ -69,7 +71,10 @@ class ScriptedConnection final : public SpeechConnection {
         break;
     }
   }
-  void stop() override {}
+  void stop() override {
+    ++record_.stops;
+    QThread::msleep(unsigned(record_.stopMs.load()));
+  }
   QString errorDetail() const override { return QStringLiteral("Text synthesizing failure."); }
 
  private:
@@ -170,6 +175,50 @@ TEST_F(SpeechConnections, ACallWaitsForNoNewStartOfAServiceThatFailedToStart) {
   EXPECT_TRUE(PollFor(5000, [&] { return record->count() == 2; }));
   PollFor(2000, [&] { return record->count() > 2; });
   EXPECT_EQ(record->count(), 2) << "one new start under way is not doubled";
+}
+
+// The program's end at once silences a call the speech service is speaking for it, waiting no
+// longer than its cap for a service that does not answer, and not at all when nothing is spoken.
+TEST_F(SpeechConnections, SilenceStopsTheTextUnderWayWithinItsCap) {
+  const struct {
+    const char* what;
+    bool textUnderWay;
+    int stopMs;
+    int stops;
+    qint64 atMostMs;
+  } cases[] = {
+      {"nothing spoken: returns at once, the service is not asked", false, 0, 0, 50},
+      {"a call under way is stopped", true, 0, 1, 250},
+      {"a service that does not answer holds the end no longer than the cap", true, 3000, 1, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto record = std::make_shared<Record>();
+    record->stopMs = c.stopMs;
+    {
+      // Ended calls begin and end; a call under way begins and never ends.
+      TextToSpeechEngine engine(Scripted(record, {{c.textUnderWay ? kBegin : kSpeak}}), 200);
+      ASSERT_TRUE(PollFor(5000, [&] { return engine.startMs() >= 0; }));
+      const std::shared_ptr<SpeechTicket> ticket = engine.start(QStringLiteral("1"));
+      ASSERT_TRUE(PollFor(5000, [&] {
+        const std::lock_guard<std::mutex> lock(record->mutex);
+        return !record->handedTo.empty();
+      }));
+      if (!c.textUnderWay) {
+        ASSERT_TRUE(PollFor(5000, [&] { return ticket->finished(); }));
+      }
+      QElapsedTimer took;
+      took.start();
+      engine.silence(300);
+      EXPECT_LE(took.elapsed(), c.atMostMs);
+      if (c.stopMs > 0) {
+        EXPECT_GE(took.elapsed(), 250) << "the cap, not the stop, ended the wait";
+      }
+      EXPECT_TRUE(PollFor(c.stopMs + 1000, [&] { return record->stops.load() >= c.stops; }));
+      EXPECT_EQ(record->stops.load(), c.stops);
+      EXPECT_TRUE(ticket->finished());
+    }
+  }
 }
 
 }  // namespace

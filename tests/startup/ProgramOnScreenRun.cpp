@@ -401,8 +401,7 @@ TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
     ASSERT_TRUE(program.running()) << program.ending();
     ASSERT_EQ(server.requestCount("/program/waitcheck.php"), 0u) << "the call was acknowledged before the click";
     // The recording's mark of the click is taken at the click, not once the program has gone:
-    // the chime stops with the program (checked below). The voice does not: the speech service
-    // speaks it, and runs on with what it was given.
+    // the sound stops with the program (checked below).
     Click(kCloseX, kButtonY);
     const int64_t clickMark = audio_.recordedSamples();
     QElapsedTimer clicked;
@@ -426,14 +425,13 @@ TEST_F(ProgramOnScreen, CloseEndsTheProgramDuringTheChimeAndDuringTheSpeech) {
     if (firstVoice) {
       EXPECT_GT(int64_t(*firstVoice) * kFrame, chimeAt) << "the voice came before the chime";
     }
-    // The chime, over a second long, has gone quiet 200 ms after the recording's mark of
-    // the program's end (the last 100 ms of the recording are not judged yet).
-    if (phase == Kind::Chime) {
-      const size_t quietFrom = size_t(goneMark / kFrame) + 10;
-      ASSERT_LT(quietFrom + 5, steps.size());
-      EXPECT_TRUE(std::all_of(steps.begin() + long(quietFrom), steps.end() - 5, [](Kind k) { return k == Kind::Quiet; }))
-          << "the chime goes on after the program's end";
-    }
+    // The chime, over a second long, and the voice, which the speech service speaks for the
+    // program, have gone quiet 200 ms after the recording's mark of the program's end (the last
+    // 100 ms of the recording are not judged yet).
+    const size_t quietFrom = size_t(goneMark / kFrame) + 10;
+    ASSERT_LT(quietFrom + 5, steps.size());
+    EXPECT_TRUE(std::all_of(steps.begin() + long(quietFrom), steps.end() - 5, [](Kind k) { return k == Kind::Quiet; }))
+        << "the sound goes on after the program's end " << name;
   }
 }
 

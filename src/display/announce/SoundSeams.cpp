@@ -6,8 +6,12 @@
 #include "display/announce/ChimePlayer.h"
 #include "display/announce/Speaker.h"
 #include "display/announce/TextToSpeechEngine.h"
+#include "platform/ProgramEnd.h"
 
 namespace {
+
+// How long the program's end waits for the speech service to stop a call it is speaking.
+constexpr int kSilenceAtEndMs = 300;
 
 class SilentChime final : public ChimePlayer {
  public:
@@ -55,4 +59,7 @@ void UseSystemSound() {
   gDefaultChime = &gSystem->chime;
   gDefaultSpeaker = &gSystem->speaker;
   qAddPostRoutine(EndSystemSound);
+  BeforeProgramEnd([] {
+    if (gSystem) gSystem->engine.silence(kSilenceAtEndMs);
+  });
 }

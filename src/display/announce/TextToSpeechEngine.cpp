@@ -1,6 +1,7 @@
 #include "display/announce/TextToSpeechEngine.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QTimer>
 #include <utility>
 
@@ -26,6 +27,12 @@ class TextToSpeechEngine::Worker : public QObject {
     renewed_ = !connection_ || stale_;
     if (renewed_) connectAnew();  // this text's one new start
     speakCurrent();
+  }
+
+  // Whatever the connection speaks, the current text or one it was given before.
+  void silence() {
+    if (current_) finishCurrent();
+    if (connection_) connection_->stop();
   }
 
   void stop(const std::shared_ptr<SpeechTicket>& ticket) {
@@ -172,10 +179,26 @@ SpeechFault TextToSpeechEngine::fault() const {
 
 std::shared_ptr<SpeechTicket> TextToSpeechEngine::start(const QString& text) {
   auto ticket = std::make_shared<SpeechTicket>();
+  latest_ = ticket;
   QMetaObject::invokeMethod(worker_, [w = worker_, ticket, text] { w->say(ticket, text); }, Qt::QueuedConnection);
   return ticket;
 }
 
 void TextToSpeechEngine::stop(const std::shared_ptr<SpeechTicket>& ticket) {
   QMetaObject::invokeMethod(worker_, [w = worker_, ticket] { w->stop(ticket); }, Qt::QueuedConnection);
+}
+
+void TextToSpeechEngine::silence(int capMs) {
+  const std::shared_ptr<SpeechTicket> latest = latest_.lock();
+  if (!latest || latest->finished()) return;
+  // The engine's thread may be held by a service that does not answer: the wait has its cap.
+  const auto stopped = std::make_shared<QSemaphore>();
+  QMetaObject::invokeMethod(
+      worker_,
+      [w = worker_, stopped] {
+        w->silence();
+        stopped->release();
+      },
+      Qt::QueuedConnection);
+  stopped->tryAcquire(1, capMs);
 }

@@ -45,6 +45,12 @@ class TextToSpeechEngine final : public SpeechEngine {
   std::shared_ptr<SpeechTicket> start(const QString& text) override;
   void stop(const std::shared_ptr<SpeechTicket>& ticket) override;
 
+  // Stops the text under way, if any, and waits at most capMs for the service to have stopped
+  // it; returns at once when no text is under way. For the program's end at once: the speech
+  // service is a process of its own and would speak the call to its end after the program had
+  // gone. Window thread, as start().
+  void silence(int capMs);
+
   // How long the latest start of a connection took, in ms; -1 while it is under way.
   int64_t startMs() const { return state_->startMs.load(); }
 
@@ -71,4 +77,5 @@ class TextToSpeechEngine final : public SpeechEngine {
   std::shared_ptr<State> state_;
   QThread* thread_;
   Worker* worker_;  // lives on thread_
+  std::weak_ptr<SpeechTicket> latest_;  // the text handed over last
 };
